@@ -1,0 +1,161 @@
+#include "account/UnrealizedProfitLossKSETable.h"
+#include <cstdio>
+#include <memory>
+#include "account/HoldingsValuation.h"
+#include "link/MessageSource.h"
+#include "link/ServerMessage.h"
+#include "market/DataArray.h"
+#include "refdata/ServerDateFields.h"
+
+#define KSE_CASH "=KWD"
+
+namespace {
+constexpr TABLE_COLUMN Amount(UINT nTitleId, int nDecimals, UINT nFlags, int nMin, int nField)
+{
+    return AccountNumber(nTitleId, nDecimals, nField, COLF_THOUSANDS | nFlags, nMin);
+}
+const UINT S = COLF_SUMMED;
+const UINT Z = COLF_BLANK_ZERO;
+const int N = FIELD_NONE;
+
+const TABLE_COLUMN s_columns[] = {
+    AccountText(56290, 11, N),                                      // 0 symbol
+    AccountText(56694, 6, 1),                                       // 1 stock code
+    AccountCode(56401, 70, 0, CUnrealizedProfitLossKSETable::FormatKind, UK_KIND),
+    Amount(56291, 0, S, 0, 6),                                      // 3 quantity
+    Amount(56292, 0, S | Z, 0, 7),                                  // 4 second quantity
+    Amount(41051, 0, S, 0, 14),
+    Amount(41052, -3, S, 3, 15),
+    Amount(56293, 0, S | Z, 0, N),                                  // 7 total quantity
+    AccountDate(56294, 2),
+    AccountDate(56295, 3),
+    Amount(56296, -4, COLF_OMIT_ZERO_FRACTION, 2, 4),               // 10 average cost
+    Amount(56297, -3, S, 3, 5),                                     // 11 cost
+    Amount(56298, -3, S, 3, 8),
+    Amount(56299, -3, S, 3, N),
+    Amount(56300, -1, Z | COLF_OMIT_ZERO_FRACTION, 0, 10),          // 14 price
+    Amount(56301, -3, S | Z, 3, N),                                 // 15 market value
+    Amount(56302, -3, S, 3, N),                                     // 16 profit
+    Amount(56303, -2, 0, 2, N),                                     // 17 per cent
+    {.nTitleId = 56899, .nWidth = 70, .nSize = 40, .nFlags = COLF_NO_THOUSANDS, .nField = 12},
+    AccountDate(56900, 11),
+};
+static_assert(std::size(s_columns) == UK_COUNT);
+
+const TABLE_SORT_KEY s_sort[] = {{UK_STOCK, 1}, {UK_KIND, 1}, {UK_TEXT_KEY, 1}, {UK_DATE_KEY, 1}};
+const int s_keys[] = {UK_STOCK, UK_KIND, UK_TEXT_KEY, UK_DATE_KEY};
+const int s_live[] = {MSG_IU};
+const int s_quickFilters[] = {UK_SYMBOL};
+const ACCOUNT_REQUEST s_requests[] = {{MSG_UK, "||%d|%s|2"}};
+const ACCOUNT_MENU_ITEM s_menu[] = {{.nId = ID_ACCOUNT_REFRESH}, {}};
+const ACCOUNT_COMMAND s_commands[] = {{ID_ACCOUNT_REFRESH, RULE_ALWAYS, ACTION_REFRESH_ASKED}};
+}  // namespace
+
+const ACCOUNT_DESC g_unrealizedProfitLossKSETable = {
+    .table = {.nNameId = IDS_TABLE_KSE_UNREALIZED, .nTitleId = 56795, .nFixedColumns = 1, .columns = s_columns,
+              .sort = s_sort, .keys = s_keys, .nRequestType = MSG_UK, .nReplyType = MSG_UK, .liveTypes = s_live},
+    .requests = s_requests, .quickFilters = s_quickFilters, .menu = s_menu, .commands = s_commands};
+
+BOOL CUnrealizedProfitLossKSETable::FormatKind(char* pszBuf, int nSize, const TBCellSlot* pRow, int nCol)
+{
+    if (pszBuf == nullptr || nSize <= 0 || pRow == nullptr)
+        return TRUE;
+    const char* pszStock = static_cast<const char*>(pRow[UK_STOCK].pData);
+    const BOOL bNoStock = pszStock == nullptr || *pszStock == '\0';
+    snprintf(pszBuf, static_cast<size_t>(nSize), "%s", static_cast<LPCSTR>(HoldingTypeText(pRow[nCol].nValue, bNoStock)));
+    return TRUE;
+}
+
+CDataBuffer* FindKsePositionRow(CDataArray* pRows, LPCSTR pszStock, LPCSTR pszKind)
+{
+    CDataBuffer* pRow = pRows->FindRow({pszStock, pszKind, "", ""});
+    // A reply row may carry a text or a date key that no live line names: the position is its
+    // stock and kind all the same.
+    return pRow != nullptr ? pRow : pRows->FindRow({pszStock, pszKind});
+}
+
+void CUnrealizedProfitLossKSETable::OnUK(CServerMessage* pMsg)
+{
+    if (pMsg == nullptr)
+        return;
+    TableOnReplyBegin(pMsg);
+    m_nReplyId = pMsg->GetLong(3);
+}
+
+void CUnrealizedProfitLossKSETable::RevalueRow(CDataBuffer* pRow)
+{
+    if (pRow == nullptr)
+        return;
+    pRow->BeginChanges();
+    const double dQuantity = pRow->GetDouble(UK_QTY) + pRow->GetDouble(UK_QTY2);
+    double dValue = dQuantity, dGain = 0, dPercent = 0;
+    // The cash row's quantities are its dinars.
+    if (pRow->GetText(UK_SYMBOL) != KSE_CASH) {
+        const double dCost = pRow->GetDouble(UK_COST);
+        dValue = pRow->GetDouble(UK_PRICE) * dQuantity / 1000.0 + pRow->GetDouble(UK_EXTRA);
+        dGain = dValue - dCost;
+        dPercent = dCost == 0 ? 100.0 : dGain * 100.0 / dCost;
+        for (int nCol : {UK_GAIN, UK_PERCENT})
+            pRow->SetCellAttribute(nCol, GainColour(dGain));
+    }
+    WriteDerived(pRow, UK_VALUE, dValue);
+    WriteDerived(pRow, UK_GAIN, dGain);
+    WriteDerived(pRow, UK_PERCENT, dPercent);
+    pRow->Commit();
+}
+
+void CUnrealizedProfitLossKSETable::OnRecord(CServerMessage* pMsg)
+{
+    if (pMsg == nullptr || !IsReceiving() || (GetSource() != nullptr && !GetSource()->IsRestricted()))
+        return;
+    std::unique_ptr<CDataBuffer> pRow(GetRows()->NewRow());
+    FillRow(pMsg, pRow.get(), FALSE);
+    pRow->SetText(UK_SYMBOL, KseStockName(pMsg->GetLong(1), TRUE), FALSE);
+    pRow->SetDouble(UK_TOTAL, pMsg->GetDouble(6, 0) + pMsg->GetDouble(7, 0), FALSE);
+    const int nIndex = GetRows()->AddRow(pRow.get(), TRUE);
+    if (nIndex >= 0)
+        RevalueRow(GetRows()->GetAt(nIndex));
+}
+
+void CUnrealizedProfitLossKSETable::ApplyLive(CServerMessage* pMsg)
+{
+    // The cash row is never updated live.
+    if (pMsg->GetLong(10) != m_nReplyId || strcmp(pMsg->GetFieldText(1), "0") == 0)
+        return;
+    CDataArray* pRows = GetRows();
+    CDataBuffer* pRow = FindKsePositionRow(pRows, pMsg->GetFieldText(1), pMsg->GetFieldText(0));
+    const double dQty = pMsg->GetDouble(2, 0), dQty2 = pMsg->GetDouble(4, 0);
+    if (pMsg->GetLong(2) == 0 && pMsg->GetLong(4) == 0) {
+        if (pRow != nullptr)
+            pRows->RemoveAt(pRows->FindIndexOfRow(pRow));
+        return;
+    }
+    if (pMsg->GetSize() < 16)
+        return;
+    std::unique_ptr<CDataBuffer> pNew(pRow == nullptr ? pRows->NewRow() : nullptr);
+    CDataBuffer* pTarget = pRow != nullptr ? pRow : pNew.get();
+    const BOOL bPublish = pRow != nullptr;
+    if (bPublish)
+        pTarget->BeginChanges();
+    if (pNew != nullptr) {
+        pTarget->SetText(UK_STOCK, pMsg->GetFieldText(1), FALSE);
+        pTarget->SetText(UK_KIND, pMsg->GetFieldText(0), FALSE);
+        pTarget->SetText(UK_SYMBOL, KseStockName(pMsg->GetLong(1), TRUE), FALSE);
+        pTarget->SetText(UK_OPEN_DATE, ConvertServerDateField(pMsg->GetFieldText(13), COLTYPE_DATE_TEXT), FALSE);
+    }
+    // The trade that changed the position may have moved the price: the line's is the latest.
+    pTarget->SetDouble(UK_PRICE, pMsg->GetDouble(7, 0), bPublish);
+    pTarget->SetText(UK_LAST_DATE, ConvertServerDateField(pMsg->GetFieldText(14), COLTYPE_DATE_TEXT), bPublish);
+    const double dCost = pMsg->GetDouble(16, 0);
+    pTarget->SetDouble(UK_COST, dCost, bPublish);
+    // An average over no quantity is 0, not a division by zero.
+    pTarget->SetDouble(UK_AVERAGE, dQty + dQty2 != 0 ? dCost / (dQty + dQty2) * 1000.0 : 0.0, bPublish);
+    pTarget->SetDouble(UK_QTY, dQty, bPublish);
+    pTarget->SetDouble(UK_QTY2, dQty2, bPublish);
+    pTarget->SetDouble(UK_TOTAL, dQty + dQty2, bPublish);
+    if (pNew != nullptr) {
+        const int nIndex = pRows->AddRow(pNew.get(), TRUE);
+        pTarget = nIndex >= 0 ? pRows->GetAt(nIndex) : nullptr;
+    }
+    RevalueRow(pTarget);
+}
