@@ -216,6 +216,7 @@ void CCombinedUnrealizedProfitLossTable::OnUP(CServerMessage* pMsg)
     m_kseBefore.clear();
     m_kseRows.clear();
     m_optionRows.clear();
+    m_strRowsAccount = pMsg->GetField(1);
     StartReply(MSG_UP, pMsg->GetLong(1));
 }
 
@@ -237,9 +238,8 @@ void CCombinedUnrealizedProfitLossTable::OnUK(CServerMessage* pMsg)
 
 void CCombinedUnrealizedProfitLossTable::OnRecord(CServerMessage* pMsg)
 {
-    const CZORVAT32App* pApp = CZORVAT32App::Get();
-    if (pMsg == nullptr || !IsReceiving() || (GetSource() != nullptr && !GetSource()->IsRestricted()) ||
-        pApp == nullptr || !pApp->IsUnrealizedSelectorOn())
+    // The rows of its own replies only, whatever report the trader asked for meanwhile.
+    if (pMsg == nullptr || !IsReceiving() || (GetSource() != nullptr && !GetSource()->IsRestricted()))
         return;
     if (m_nReading == MSG_UP)
         AddUsRow(pMsg);
@@ -309,7 +309,7 @@ void CCombinedUnrealizedProfitLossTable::AddUsRow(CServerMessage* pMsg)
     Number(pRow.get(), FALSE, bOption);
     RevalueRow(Store(pRow.get()));
     // A position no quote prices (an option) is worth the server's latest price in every window.
-    TakeServerPrice(pMsg->GetFieldText(0), nMarket, pMsg->GetDouble(8, 0), m_strAccount);
+    TakeServerPrice(pMsg->GetFieldText(0), nMarket, pMsg->GetDouble(8, 0), m_strRowsAccount);
 }
 
 void CCombinedUnrealizedProfitLossTable::AddKseRow(CServerMessage* pMsg)
@@ -353,7 +353,7 @@ void CCombinedUnrealizedProfitLossTable::AddKseRow(CServerMessage* pMsg)
     }
     RevalueRow(pRow);
     if (!bCash)
-        TakeServerPrice(pMsg->GetFieldText(1), KSE_MARKET, pMsg->GetDouble(10, 0), m_strAccount);
+        TakeServerPrice(pMsg->GetFieldText(1), KSE_MARKET, pMsg->GetDouble(10, 0), m_strRowsAccount);
 }
 
 void CCombinedUnrealizedProfitLossTable::ConvertCost(CDataBuffer* pRow)
@@ -397,7 +397,7 @@ void CCombinedUnrealizedProfitLossTable::RevalueRow(CDataBuffer* pRow) const
 void CCombinedUnrealizedProfitLossTable::RevalueSymbol(LPCSTR pszSymbol, long nMarketCode)
 {
     double dPrice = 0;
-    if (!FindPositionPrice(pszSymbol, nMarketCode, dPrice, m_strAccount))
+    if (!FindPositionPrice(pszSymbol, nMarketCode, dPrice, m_strRowsAccount))
         return;
     for (CDataBuffer* pRow : m_positions.Find(GetRows(), pszSymbol, MarketNameOf(nMarketCode))) {
         // A KSE stock's code may also be a US symbol's: each row is of its own side.
@@ -473,7 +473,7 @@ void CCombinedUnrealizedProfitLossTable::ApplyUsLine(CServerMessage* pMsg)
     pTarget->SetDouble(CU_COST, dCost, bPublish);
     ConvertCost(pTarget);
     RevalueRow(pNew != nullptr ? Store(pNew.get()) : pTarget);
-    TakeServerPrice(pszSymbol, pMsg->GetLong(26), pMsg->GetDouble(5, 0), m_strAccount);
+    TakeServerPrice(pszSymbol, pMsg->GetLong(26), pMsg->GetDouble(5, 0), m_strRowsAccount);
 }
 
 // The row a live position line writes: the found row, its changes published, or a new one kept
@@ -535,5 +535,5 @@ void CCombinedUnrealizedProfitLossTable::ApplyKseLine(CServerMessage* pMsg)
     pTarget->SetDouble(CU_COST, PositionCost(pMsg->GetFieldText(16), pMsg->GetDouble(5, 0)), bPublish);
     ConvertCost(pTarget);
     RevalueRow(pNew != nullptr ? Store(pNew.get()) : pTarget);
-    TakeServerPrice(pMsg->GetFieldText(1), KSE_MARKET, pMsg->GetDouble(7, 0), m_strAccount);
+    TakeServerPrice(pMsg->GetFieldText(1), KSE_MARKET, pMsg->GetDouble(7, 0), m_strRowsAccount);
 }

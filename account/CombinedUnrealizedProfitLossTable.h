@@ -2,8 +2,8 @@
 // The user's open US and KSE positions in one table ("UP" then "UK", live "NH" and "IU"), each
 // row valued in its own currency and in the user's base currency. The "UP" reply it takes is
 // the one of its latest request (the account dialog's or its own); its end asks for the KSE
-// positions, and only the reply to that request adds them, once. The rows come only while the
-// application's unrealized-report selector is on.
+// positions, and only the reply to that request adds them, once. Another report asked for while
+// they are on their way takes none of them, nor keeps them from this table.
 #include <map>
 #include <memory>
 #include <string>
@@ -72,7 +72,10 @@ private:
     void Number(CDataBuffer* pRow, BOOL bKse, BOOL bOption);
     CDataBuffer* Store(CDataBuffer* pNew);
 
-    CString m_strAccount;
+    CString m_strAccount;               // the account asked for
+    // The account whose positions the rows hold: the asked one's replies may still be on their
+    // way, and the rows' prices are theirs until then.
+    CString m_strRowsAccount;
     long m_nUsRequest = -1;             // the "UP" whose reply the table takes
     long m_nKseRequest = -1;            // the "UK" its end sent
     int m_nReading = 0;                 // MSG_UP or MSG_UK while its reply runs

@@ -203,8 +203,6 @@ public:
     void SetOrderAdvancedShown(BOOL bShown) { m_bOrderAdvanced = bShown; }
     // The combined unrealized table takes rows only while this is on: the US and combined
     // unrealized commands set it, the KSE one clears it.
-    BOOL IsUnrealizedSelectorOn() const { return m_bUnrealizedSelector; }
-    void SetUnrealizedSelector(BOOL bOn) { m_bUnrealizedSelector = bOn; }
     // The ticker and market-schedule sub-menus made again from the ticker names and the markets.
     void BuildMarketMenus();
     // Charts (ZorvatCharts.cpp), through the charts layer's maker (app/ChartWindows.h). The
@@ -380,7 +378,7 @@ protected:
     // language); nNameId 0 when it stands for none this program knows.
     struct NAMED_TABLE { UINT nNameId; UINT nTitleId; BOOL bReport; };
     NAMED_TABLE FindNamedTable(LPCSTR pszSaved) const;
-    // The unrealized reports' commands: the selector set or cleared, then the table or dialog.
+    // The unrealized reports' commands: the combined report's dialog, or the table.
     void OnUnrealizedCommand(UINT nId);
     // The information table handed to the shared services and shown; anything else is removed.
     void AdoptInfoTable(IDataTable* pTable);
@@ -521,7 +519,6 @@ protected:
     CFormMDIWnd* m_pConversionForm = nullptr;
     CFormMDIWnd* m_pIntlConversionForm = nullptr;
     BOOL m_bOrderAdvanced = FALSE;
-    BOOL m_bUnrealizedSelector = FALSE;
     CFormMDIWnd* m_pageSlots[HTML_PAGE_COUNT] = {};       // by page-table row; not owned
     CFormMDIWnd* m_companionSlots[HTML_PAGE_COUNT] = {};
     CString m_pageTexts[HTML_PAGE_COUNT][2];            // the texts each page was opened with

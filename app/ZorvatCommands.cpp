@@ -428,7 +428,6 @@ void CZORVAT32App::OnCommandDialog(UINT nId)
 
 void CZORVAT32App::OnUnrealizedCommand(UINT nId)
 {
-    m_bUnrealizedSelector = nId != 33235;
     if (nId == 40229)
         OnCommandDialog(nId);
     else

@@ -2,8 +2,10 @@
 // trader's account, the combined report asked for the trader's or another account typed in its
 // dialog, and the server's fills and option price lines for either account in between. The test
 // plays the server's "UP" and "UK" replies itself (the test server refuses them), so that each
-// account has positions of its own. After every step each window holds exactly the positions of
-// the account it was last asked for, as that account's lines left them.
+// account has positions of its own. The combined report's two replies may come late, each a
+// step of its own, while the trader asks for other reports. After every step each window holds
+// exactly the positions of the account it was last asked for, as that account's lines left them
+// (the combined window once its replies are in).
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -59,7 +61,7 @@ ACCOUNT_STATE InitialState(int nAccount)
     return {{{"GLNT", {10, 73.05}}, {OPTION, {2, 3.55}}}, {{"107", 700}}};
 }
 
-enum COMMAND_KIND { ASK_US, ASK_KSE, ASK_COMBINED, US_FILL, KSE_FILL, OPTION_PRICE };
+enum COMMAND_KIND { ASK_US, ASK_KSE, ASK_COMBINED, US_FILL, KSE_FILL, OPTION_PRICE, COMBINED_REPLY };
 
 struct COMMAND
 {
@@ -72,7 +74,8 @@ struct COMMAND
 
 std::ostream& operator<<(std::ostream& os, const COMMAND& c)
 {
-    static const char* const s_names[] = {"ask US", "ask KSE", "ask combined", "US fill", "KSE fill", "option price"};
+    static const char* const s_names[] = {"ask US", "ask KSE", "ask combined", "US fill", "KSE fill", "option price",
+                                          "combined reply"};
     os << s_names[c.nKind] << " account " << s_accounts[c.nAccount];
     if (c.nKind == US_FILL)
         os << " " << s_usSymbols[c.nSymbol] << " " << c.nQuantity;
@@ -86,7 +89,8 @@ std::ostream& operator<<(std::ostream& os, const COMMAND& c)
 rc::Gen<COMMAND> GenCommand()
 {
     return rc::gen::map(rc::gen::tuple(rc::gen::weightedElement<int>({{1, ASK_US}, {1, ASK_KSE}, {2, ASK_COMBINED},
-                                                                      {2, US_FILL}, {2, KSE_FILL}, {1, OPTION_PRICE}}),
+                                                                      {2, US_FILL}, {2, KSE_FILL}, {1, OPTION_PRICE},
+                                                                      {2, COMBINED_REPLY}}),
                                        rc::gen::element(0, 1), rc::gen::element(0, 1, 2, 3),
                                        rc::gen::element<long>(0, 1, 250, 3000), rc::gen::element(152, 355, 356, 871)),
                         [](const std::tuple<int, int, int, long, int>& t) {
@@ -112,6 +116,11 @@ struct UnrealizedAccountsProperty : CAccountSession
     ACCOUNT_STATE held[2];           // what the server holds for each account
     int windowAccount[WINDOW_COUNT] = {-1, -1, -1};
     std::map<std::string, size_t> asked;    // requests of each mnemonic the server has received
+    // The combined report on its way: the account asked for, the request whose reply is due
+    // ("UP", then the "UK" its end sent), 0 when none.
+    int nCombinedAsked = -1;
+    long nCombinedRequest = 0;
+    bool bCombinedKse = false;
 
     void Command(UINT nId) { SendMessageA(pRun->App().GetMainFrame()->m_hWnd, WM_COMMAND, nId, 0); }
 
@@ -186,9 +195,26 @@ struct UnrealizedAccountsProperty : CAccountSession
                              ClickControl(hDlg, IDOK);
                          }}});
         Command(ID_COMBINED_UNREALIZED_COMMAND);
-        ReplyUs(NextRequest("UP"), nAccount);
-        // The end of the "UP" reply asks for the KSE positions.
-        ReplyKse(NextRequest("UK"), nAccount);
+        nCombinedAsked = nAccount;
+        nCombinedRequest = NextRequest("UP");
+        bCombinedKse = false;
+    }
+
+    // The combined report's next reply, as the server holds the account now; the end of the "UP"
+    // reply asks for the KSE positions.
+    void ReplyCombined()
+    {
+        if (nCombinedRequest == 0)
+            return;
+        if (!bCombinedKse) {
+            ReplyUs(nCombinedRequest, nCombinedAsked);
+            nCombinedRequest = NextRequest("UK");
+            bCombinedKse = true;
+            return;
+        }
+        ReplyKse(nCombinedRequest, nCombinedAsked);
+        nCombinedRequest = 0;
+        windowAccount[COMBINED_WINDOW] = nCombinedAsked;
     }
 
     void Run(const COMMAND& c)
@@ -206,8 +232,14 @@ struct UnrealizedAccountsProperty : CAccountSession
             windowAccount[KSE_WINDOW] = 0;
             break;
         case ASK_COMBINED:
+            // A report asked again while its replies are due: the server answers the first whole.
+            while (nCombinedRequest != 0)
+                ReplyCombined();
             AskCombined(c.nAccount);
-            windowAccount[COMBINED_WINDOW] = c.nAccount;
+            windowAccount[COMBINED_WINDOW] = -1;
+            break;
+        case COMBINED_REPLY:
+            ReplyCombined();
             break;
         case US_FILL: {
             const std::string strSymbol = s_usSymbols[c.nSymbol];
@@ -310,11 +342,16 @@ struct UnrealizedAccountsProperty : CAccountSession
     {
         held[0] = InitialState(0);
         held[1] = InitialState(1);
+        while (nCombinedRequest != 0)
+            ReplyCombined();
         std::fill(std::begin(windowAccount), std::end(windowAccount), -1);
         for (const COMMAND& c : {COMMAND{ASK_US, 0, 0, 0, 0}, COMMAND{ASK_KSE, 0, 0, 0, 0},
                                  COMMAND{ASK_COMBINED, nCombinedAccount, 0, 0, 0}})
-            if ((nOpen & (1 << c.nKind)) != 0)
+            if ((nOpen & (1 << c.nKind)) != 0) {
                 Run(c);
+                while (nCombinedRequest != 0)
+                    ReplyCombined();
+            }
     }
 
     // The first difference the sequence comes to, or nothing.
@@ -354,5 +391,18 @@ TEST_F(UnrealizedAccountsProperty, EachWindowHoldsTheAccountItWasAskedForAndFoll
 TEST_F(UnrealizedAccountsProperty, AFillOfTheTradersAccountAfterTheCombinedReportWentToAnother)
 {
     ASSERT_TRUE(StartSession({"--rate", "0", "--fail", "UP=500", "--fail", "UK=500"}));
-    EXPECT_EQ("", RunSequence({{ASK_COMBINED, 1, 0, 0, 0}, {KSE_FILL, 0, 0, 3000, 0}, {OPTION_PRICE, 0, 0, 0, 420}}));
+    EXPECT_EQ("", RunSequence({{ASK_COMBINED, 1, 0, 0, 0}, {COMBINED_REPLY, 0, 0, 0, 0}, {COMBINED_REPLY, 0, 0, 0, 0},
+                               {KSE_FILL, 0, 0, 3000, 0}, {OPTION_PRICE, 0, 0, 0, 420}}));
+}
+
+// What the property finds first when the combined report's replies are late: the KSE report asked
+// for meanwhile kept its rows from it; another account's option price line, come while the
+// combined window still shows that account and waits for the trader's, priced the trader's windows.
+TEST_F(UnrealizedAccountsProperty, OtherReportsAndLinesWhileTheCombinedRowsAreOnTheirWay)
+{
+    ASSERT_TRUE(StartSession({"--rate", "0", "--fail", "UP=500", "--fail", "UK=500"}));
+    EXPECT_EQ("", RunSequence({{ASK_COMBINED, 0, 0, 0, 0}, {ASK_KSE, 0, 0, 0, 0}, {COMBINED_REPLY, 0, 0, 0, 0},
+                               {COMBINED_REPLY, 0, 0, 0, 0}}, /*nOpen=*/0));
+    EXPECT_EQ("", RunSequence({{ASK_COMBINED, 1, 0, 0, 0}, {COMBINED_REPLY, 0, 0, 0, 0}, {COMBINED_REPLY, 0, 0, 0, 0},
+                               {ASK_COMBINED, 0, 0, 0, 0}, {OPTION_PRICE, 1, 0, 0, 356}}));
 }

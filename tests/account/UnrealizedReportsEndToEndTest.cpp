@@ -218,7 +218,6 @@ TEST_F(UnrealizedReports, KseAndCombinedUnrealizedFollowTheAccountItsTradesAndTh
     auto* pKse = Find<CUnrealizedProfitLossKSETable>(IDS_TABLE_KSE_UNREALIZED);
     ASSERT_NE(nullptr, pKse);
     ASSERT_TRUE(PumpUntil([&] { return pKse->IsComplete(); }));
-    EXPECT_FALSE(pRun->App().IsUnrealizedSelectorOn());
 
     // The combined report from its dialog, the account typed.
     RunDialogSteps({{IDC_COMBINED_UNREALIZED_ACCOUNT, [](HWND hDlg) {
