@@ -37,7 +37,10 @@ BOOL CZorvatInfoTable::IsWindowOpen() const
 
 CString CZorvatInfoTable::GetTimeText()
 {
-    return GetGlobals()->GetServerTimeText();
+    // Until the server tells its time a line has none to show: the machine's clock would read as
+    // the server's, and the line takes the server's time when it comes.
+    const CZorvatGlobals* pGlobals = GetGlobals();
+    return pGlobals->HasServerTime() ? pGlobals->GetServerTimeText() : CString();
 }
 
 void CZorvatInfoTable::UpdateIndicator()

@@ -127,6 +127,7 @@ TEST_F(ArabicInfoFixture, FileNameInALineKeepsItsOwnDirection)
 
 TEST_F(InfoFixture, LinesAreNumberedAndStampedAndFollowEachOther)
 {
+    GetGlobals()->SetClockOffset(0);     // the server told its time
     pTable->AddText("first");
     pTable->AddMessage("main", 0, "second", "third");
     ASSERT_EQ(4, pTable->GetLineCount());
@@ -154,9 +155,9 @@ TEST_F(InfoFixture, LinesAreNumberedAndStampedAndFollowEachOther)
 }
 
 // The log keeps one clock: the lines written before the server first tells its time (the
-// connection's and the login's) carry the machine's time until then, and the server's after,
-// as every later line does; a time the message brought along stays its own. The reference data
-// may hear the time before or after the table does.
+// connection's and the login's) show no time until then, never the machine's, and the server's
+// after, as every later line does; a time the message brought along stays its own. The reference
+// data may hear the time before or after the table does.
 TEST_F(InfoFixture, LinesWrittenBeforeTheServersTimeTakeItWhenItComes)
 {
     struct CMachineClock : IClockSource
@@ -174,7 +175,8 @@ TEST_F(InfoFixture, LinesWrittenBeforeTheServersTimeTakeItWhenItComes)
         pTable->AddText("Connected");
         pTable->AddMessage("Logged in", 0, "as trader", nullptr);
         pTable->AddTimedMessage("stamped", "abc\x0a\x14\x1e", nullptr, nullptr);
-        EXPECT_EQ("1|15:45:53|Connected", Line(0));
+        EXPECT_EQ("1||Connected", Line(0));
+        EXPECT_EQ("2||Logged in", Line(1));
         const std::string strStamped = Line(3);
 
         CServerMessage time("~TI|0|XC||93150", 1);
@@ -193,6 +195,7 @@ TEST_F(InfoFixture, LinesWrittenBeforeTheServersTimeTakeItWhenItComes)
         // Lines kept over a reconnect that came before the time keep waiting for it.
         pGlobals->ForgetServerTime();
         pTable->AddText("Reconnected");
+        EXPECT_EQ("6||Reconnected", Line(5));
         const std::vector<INFO_LINE> kept = pTable->GetLines();
         pTable->RemoveAllRows();
         pTable->AddLines(kept);
