@@ -211,11 +211,15 @@ BOOL CModifyOrderForm::TakeSecurityName(const CServerMessage& msg, const CString
     return msg.GetLong(0) == 0 && msg.GetField(2) == strSymbol;
 }
 
-void CModifyOrderForm::SetOrder(long nOrder, BOOL bChangeable)
+void CModifyOrderForm::SetOrder(const OPEN_ORDER& order)
 {
+    const long nOrder = order.nOrder;
     m_nOrder = nOrder;
-    m_bChangeable = nOrder != 0 && bChangeable;
+    m_order = order;
+    m_bChangeable = nOrder != 0 && order.bChangeable;
     m_bFinished = FALSE;
+    if (m_controls.nNotice != 0)
+        SetText(m_controls.nNotice, "");
     m_loaded = TakeSeriesSnapshot();
     m_loaded.nOrderNumber = nOrder;
     m_pending.ForgetCheck();
@@ -251,6 +255,73 @@ LRESULT CModifyOrderForm::OnLinkDown(WPARAM, LPARAM)
     return 0;
 }
 
+BOOL CModifyOrderForm::ShowFigure(int nId, LPCSTR pszText, CEnhancedEdit* pEdit, BOOL bLoad)
+{
+    if (!HasControl(nId))
+        return TRUE;
+    // The figure as the field shows it, without writing it there.
+    const CString strShown = pEdit != nullptr && *pszText != '\0' ? CString(pEdit->FormatNumberText(pszText)) : CString(pszText);
+    const auto it = m_figures.find(nId);
+    if (!bLoad && it != m_figures.end()) {
+        const CString strNow = GetText(nId);
+        if (strNow != it->second) {
+            // The trader's text stays; the order's own figure is what it is compared with next.
+            it->second = strShown;
+            return strNow == strShown;
+        }
+        if (strNow == strShown)
+            return TRUE;        // unchanged: the caret stays where it is
+    }
+    SetText(nId, pszText);
+    if (pEdit != nullptr && !pEdit->IsEmpty())
+        pEdit->Reformat();
+    m_figures[nId] = GetText(nId);
+    return TRUE;
+}
+
+CString CModifyOrderForm::PriceOf(const OPEN_ORDER& order) const
+{
+    const int nDecimals = order.bKse ? KSE_PRICE_DECIMALS : US_PRICE_DECIMALS;
+    const int nType = COrderType::GetCodeByText(order.strType);
+    CString strPrice;
+    if (IsStopType(nType))
+        strPrice = FormatPrice(order.dStop, nDecimals);
+    if (IsLimitType(nType))
+        strPrice += (strPrice.IsEmpty() ? CString() : CString(" / ")) + FormatPrice(order.dLimit, nDecimals);
+    return strPrice.IsEmpty() ? order.strType : strPrice;
+}
+
+void CModifyOrderForm::FollowFigures()
+{
+    OPEN_ORDER now;
+    if (!ReadOpenOrder(GetRoads().bKse, m_nOrder, &now) || now.nOrder != m_nOrder)
+        return;
+    if (now.strQuantity == m_order.strQuantity && now.dLimit == m_order.dLimit && now.dStop == m_order.dStop &&
+        now.strType == m_order.strType)
+        return;
+    const BOOL bAllShown = ShowFigures(now, /*bLoad=*/FALSE);
+    m_order = now;
+    ++m_nChanges;
+    // A cancel stands for the order as it stands; its request names only the order.
+    m_loaded.strQuantity = now.strQuantity;
+    m_loaded.strLimitPrice = IsLimitType(m_loaded.nOrderType) ? PriceText(now.dLimit) : CString();
+    m_loaded.strStopPrice = IsStopType(m_loaded.nOrderType) ? PriceText(now.dStop) : CString();
+    TellChange(bAllShown ? IDS_FORM_ORDER_CHANGED : IDS_FORM_ORDER_CHANGED_TYPED,
+               bAllShown ? IDS_FORM_NOTICE_CHANGED : IDS_FORM_NOTICE_CHANGED_TYPED, bAllShown ? 1 : 2);
+}
+
+void CModifyOrderForm::TellChange(UINT nLine, UINT nNotice, int nPriority)
+{
+    const CString strOrder = Whole(m_nOrder), strQuantity = Shares(atol(m_order.strQuantity)), strPrice = PriceOf(m_order);
+    CString strText;
+    strText.FormatMessage(nLine, static_cast<LPCSTR>(strOrder), static_cast<LPCSTR>(strQuantity), static_cast<LPCSTR>(strPrice));
+    ShowMarketInfo(strText, 0, nPriority);
+    if (m_controls.nNotice != 0) {
+        strText.FormatMessage(nNotice, static_cast<LPCSTR>(strOrder), static_cast<LPCSTR>(strQuantity), static_cast<LPCSTR>(strPrice));
+        SetText(m_controls.nNotice, strText);
+    }
+}
+
 void CModifyOrderForm::ShowDays(int nId, LPCSTR pszDays)
 {
     SetText(nId, pszDays);
@@ -276,8 +347,9 @@ void CModifyOrderForm::Submit(BOOL bModify)
 {
     if (IsInModal() || m_bEnding || m_bFinished || m_nOrder == 0 || (bModify && !m_bChangeable) || !FollowOrder())
         return;
-    // A cancel stands for the order as loaded, whatever the fields hold by now.
+    // A cancel stands for the order as it stands, whatever the fields hold by now.
     ORDER_TICKET_SNAPSHOT shot = bModify ? TakeSeriesSnapshot() : m_loaded;
+    m_nChangesAtSubmit = m_nChanges;
     shot.nOrderNumber = m_nOrder;
     if (const UINT nRefusal = CheckModify(shot)) {
         Refuse(nRefusal, nRefusal == IDS_ORDER_NO_QUANTITY ? m_controls.nQuantity : 0);
@@ -375,9 +447,15 @@ void CModifyOrderForm::Review(const ORDER_ROAD& road, int nMode, const CServerMe
         return;
     }
     if (nResult == IDOK) {
-        // The order may have ended while the review was open: then nothing goes out.
+        // The order may have ended while the review was open: then nothing goes out. A change
+        // reviewed before another desk changed the order would put back what that desk set.
         if (!FollowOrder())
             return;
+        if (nMode == MODE_MODIFY && m_nChanges != m_nChangesAtSubmit) {
+            TellChange(IDS_FORM_ORDER_CHANGED_REVIEWED, IDS_FORM_NOTICE_CHANGED_REVIEWED, 2);
+            EnableModify();
+            return;
+        }
         UINT nRefusal = 0;
         const long nNumber = SendBody(*road.pOrder, ValuesOf(shot, pDialog->GetPassword()), &nRefusal);
         if (nRefusal != 0) {
@@ -442,6 +520,7 @@ BOOL CModifyOrderForm::FollowOrder()
     if (IsOpenStatus(nStatus)) {
         SetText(m_controls.nOpen, Shares(pRow->GetLong(bKse ? static_cast<int>(KC_OPEN) : static_cast<int>(UC_OPEN))));
         SetText(m_controls.nFilled, Shares(pRow->GetLong(bKse ? static_cast<int>(KC_FILLED) : static_cast<int>(UC_FILLED))));
+        FollowFigures();
         return TRUE;
     }
     EndWithOrder(nStatus, nullptr);

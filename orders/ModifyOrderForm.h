@@ -12,6 +12,7 @@
 // close) ends the review with Cancel, or keeps a review still to open shut: nothing is sent, the
 // order's end is told, and the form closes, or is deleted, once the review is over. OK reads the
 // order's row as it stands.
+#include <map>
 #include "orders/OrderFormBase.h"
 #include "platform/mfc/OleDateTime.h"
 
@@ -22,6 +23,16 @@
 #define IDS_FORM_ORDER_CANCELLED 40471
 #define IDS_FORM_ORDER_EXPIRED   40472
 #define IDS_FORM_ORDER_ENDED     40473
+// Of our own: the form's order was changed meanwhile (another desk), "%1" the order, "%2" its
+// quantity now and "%3" its price: the fields follow it; some kept what the trader typed; or
+// the change came while the review was open and nothing went out.
+#define IDS_FORM_ORDER_CHANGED          40480
+#define IDS_FORM_ORDER_CHANGED_TYPED    40481
+#define IDS_FORM_ORDER_CHANGED_REVIEWED 40482
+// The same, shorter, as the form itself says it beside its buttons.
+#define IDS_FORM_NOTICE_CHANGED          40483
+#define IDS_FORM_NOTICE_CHANGED_TYPED    40484
+#define IDS_FORM_NOTICE_CHANGED_REVIEWED 40485
 
 // The controls the body drives.
 struct MODIFY_CONTROLS
@@ -31,6 +42,7 @@ struct MODIFY_CONTROLS
     int nQuantity;
     int nOpen;          // the order's open and filled quantities, as its row reads them
     int nFilled;
+    int nNotice = 0;    // where the form says its order changed meanwhile; 0: the information window alone
 };
 
 // An open order as its row of the order-status table (US 51110, KSE 51128) holds it, read whole
@@ -89,10 +101,18 @@ protected:
 
     // Modify (TRUE) or Cancel order.
     void Submit(BOOL bModify);
-    // The order shown (0 for none, which sends nothing) and whether it may be changed: Modify and
-    // Cancel order enabled for it. Called once the form shows the whole order: a cancel stands
+    // The order shown (none: number 0, which sends nothing) and whether it may be changed: Modify
+    // and Cancel order enabled for it. Called once the form shows the whole order: a cancel stands
     // for what it shows then.
-    void SetOrder(long nOrder, BOOL bChangeable);
+    void SetOrder(const OPEN_ORDER& order);
+    // The order's figures a trader may change (quantity, prices) in their fields. At a load every
+    // field takes the order's figure; when the order is changed meanwhile (another desk), a field
+    // still reading what the form wrote takes the new figure, and one the trader typed in keeps
+    // the trader's text: FALSE then. pEdit, when given, shows the figure in its number format.
+    BOOL ShowFigure(int nId, LPCSTR pszText, CEnhancedEdit* pEdit, BOOL bLoad);
+    // Writes the order's quantity and prices through ShowFigure: FALSE when a field kept what the
+    // trader typed.
+    virtual BOOL ShowFigures(const OPEN_ORDER& order, BOOL bLoad) = 0;
     // The days field as the form writes it; the user changed it when it no longer reads so. A
     // field merely passed through (Tab) leaves the order's date as it was.
     void ShowDays(int nId, LPCSTR pszDays);
@@ -129,8 +149,15 @@ private:
     void OnOrderLine(CServerMessage* pMsg, int nOrderField);
     // FALSE, told once and the form ended, when the order's row says it is no longer open (filled,
     // cancelled, expired): nothing goes out for it then. Else the form shows the open and filled
-    // quantities the row reads now.
+    // quantities the row reads now, and the order's figures as they stand (FollowFigures).
     BOOL FollowOrder();
+    // The order's quantity or prices changed since the form showed them: the fields follow, the
+    // change is told, and a cancel stands for the order as it stands.
+    void FollowFigures();
+    // The order's price as the change notices give it: the limit, the stop, both, or its type.
+    CString PriceOf(const OPEN_ORDER& order) const;
+    // The change told in the information window (nLine, at nPriority) and on the form (nNotice).
+    void TellChange(UINT nLine, UINT nNotice, int nPriority);
     // The order ended with that status: told once (with the server's reference when given), and
     // the form ends.
     void EndWithOrder(long nStatus, LPCSTR pszReference);
@@ -154,6 +181,10 @@ private:
     ORDER_TICKET_SNAPSHOT TakeSeriesSnapshot();
 
     ORDER_TICKET_SNAPSHOT m_loaded;         // the order as loaded: what a cancel stands for
+    OPEN_ORDER m_order;                     // the order as its row read when the form last followed it
+    std::map<int, CString> m_figures;       // each figure field's text for the order, whatever was typed
+    long m_nChanges = 0;                    // the order's changes seen while the form was open
+    long m_nChangesAtSubmit = 0;            // as many when Modify was pressed: a later one sends nothing
     ORDER_TICKET_SNAPSHOT m_series;         // its option series
     CString m_strDaysShown;                 // the days the form last wrote
     long m_nNameRequest = 0;                // the "RN" this form sent, 0 when answered

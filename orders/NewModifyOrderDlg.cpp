@@ -46,12 +46,6 @@ CString Whole(long nValue)
     return strText;
 }
 
-// A price the user left at its value goes out as loaded, whatever format the field gave it when
-// it was passed through: an order without a stop price gets none.
-CString AsLoaded(LPCSTR pszField, const CString& strLoaded)
-{
-    return atof(pszField) == atof(strLoaded) ? strLoaded : CString(pszField);
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CNewModifyOrderDlg, CModifyOrderForm)
@@ -59,7 +53,9 @@ BEGIN_MESSAGE_MAP(CNewModifyOrderDlg, CModifyOrderForm)
 END_MESSAGE_MAP()
 
 CNewModifyOrderDlg::CNewModifyOrderDlg()
-    : CModifyOrderForm(IDD_FORM_MODIFY_ORDER, {IDC_MODIFY_MODIFY, IDC_MODIFY_CANCEL, IDC_MODIFY_QUANTITY, IDC_MODIFY_OPEN, IDC_MODIFY_FILLED}, MSG_RN)
+    : CModifyOrderForm(IDD_FORM_MODIFY_ORDER,
+                       {IDC_MODIFY_MODIFY, IDC_MODIFY_CANCEL, IDC_MODIFY_QUANTITY, IDC_MODIFY_OPEN, IDC_MODIFY_FILLED, IDC_MODIFY_NOTICE},
+                       MSG_RN)
 {
     m_goodTill = GoodTillFromDays(GetOrderToday(), 1);
 }
@@ -162,18 +158,12 @@ void CNewModifyOrderDlg::Show(const OPEN_ORDER& order)
     ShowBoxText(IDC_MODIFY_MARKET, order.strMarket, /*bAdd=*/TRUE);
     SetText(IDC_MODIFY_SECURITY, m_strSecurity);
     SetText(IDC_MODIFY_CURRENCY, order.bKse ? "=KWD" : static_cast<LPCSTR>(order.strCurrency));
-    SetText(IDC_MODIFY_QUANTITY, order.strQuantity);
     SetText(IDC_MODIFY_OPEN, order.strOpen);
     SetText(IDC_MODIFY_FILLED, order.strFilled);
     // The market's decimals, as its ticket and order status show them.
     SetPriceField(m_editLimit, IDC_MODIFY_LIMIT, order.bKse ? KSE_PRICE_DECIMALS : US_PRICE_DECIMALS);
     SetPriceField(m_editStop, IDC_MODIFY_STOP, order.bKse ? KSE_PRICE_DECIMALS : US_PRICE_DECIMALS);
-    SetText(IDC_MODIFY_LIMIT, order.nOrder != 0 && IsLimitType(m_nOrderType) ? PriceText(order.dLimit) : CString());
-    SetText(IDC_MODIFY_STOP, order.nOrder != 0 && IsStopType(m_nOrderType) ? PriceText(order.dStop) : CString());
-    // Grouped as the ticket shows them; an empty figure stays empty.
-    for (CEnhancedEdit* pEdit : {&m_editQuantity, &m_editLimit, &m_editStop})
-        if (!pEdit->IsEmpty())
-            pEdit->Reformat();
+    ShowFigures(order, /*bLoad=*/TRUE);
     SetText(IDC_MODIFY_RIGHT, order.strRight);
     SetText(IDC_MODIFY_OPTION_A, order.strOptionA);
     SetText(IDC_MODIFY_OPTION_B, order.strOptionB);
@@ -192,12 +182,20 @@ void CNewModifyOrderDlg::Show(const OPEN_ORDER& order)
     ApplyValidity(order.nOrder != 0 && order.bChangeable);
     if (order.nOrder == 0)
         ShowDays(IDC_MODIFY_DAYS, "");
-    // As the order-status row gives them, whatever decimals the fields show them in.
-    m_strLimitLoaded = GetText(IDC_MODIFY_LIMIT).IsEmpty() ? CString() : PriceText(order.dLimit);
-    m_strStopLoaded = GetText(IDC_MODIFY_STOP).IsEmpty() ? CString() : PriceText(order.dStop);
-    SetOrder(order.nOrder, order.bChangeable);
+    SetOrder(order);
     if (CWnd* pClose = GetDlgItem(IDC_MODIFY_CLOSE))
         pClose->SetFocus();
+}
+
+// Grouped as the ticket shows them; an empty figure stays empty.
+BOOL CNewModifyOrderDlg::ShowFigures(const OPEN_ORDER& order, BOOL bLoad)
+{
+    BOOL bAll = ShowFigure(IDC_MODIFY_QUANTITY, order.strQuantity, &m_editQuantity, bLoad);
+    bAll = ShowFigure(IDC_MODIFY_LIMIT, order.nOrder != 0 && IsLimitType(m_nOrderType) ? PriceText(order.dLimit) : CString(),
+                      &m_editLimit, bLoad) && bAll;
+    bAll = ShowFigure(IDC_MODIFY_STOP, order.nOrder != 0 && IsStopType(m_nOrderType) ? PriceText(order.dStop) : CString(),
+                      &m_editStop, bLoad) && bAll;
+    return bAll;
 }
 
 // The price and validity fields by the loaded type and the chosen duration.
@@ -374,8 +372,12 @@ ORDER_TICKET_SNAPSHOT CNewModifyOrderDlg::TakeSnapshot()
     shot.strTicker = m_strSymbol;
     shot.strDescription = m_strSecurity;
     shot.strQuantity = static_cast<LPCSTR>(m_editQuantity.GetPlainText());
-    shot.strLimitPrice = AsLoaded(static_cast<LPCSTR>(m_editLimit.GetText(/*bStrip=*/TRUE)), m_strLimitLoaded);
-    shot.strStopPrice = AsLoaded(static_cast<LPCSTR>(m_editStop.GetText(/*bStrip=*/TRUE)), m_strStopLoaded);
+    // Each price as its field shows it; an order without a stop (or limit) price sends none,
+    // whatever a field passed through shows.
+    if (IsLimitType(m_nOrderType))
+        shot.strLimitPrice = static_cast<LPCSTR>(m_editLimit.GetText(/*bStrip=*/TRUE));
+    if (IsStopType(m_nOrderType))
+        shot.strStopPrice = static_cast<LPCSTR>(m_editStop.GetText(/*bStrip=*/TRUE));
     shot.strDays = static_cast<LPCSTR>(m_editDays.GetPlainText());
     shot.goodTill = m_goodTill;
     shot.strMarketName = GetBoxText(IDC_MODIFY_MARKET);

@@ -44,6 +44,7 @@
 #define IDC_MODIFY_CANCEL       6784
 #define IDC_MODIFY_CLEAR        5855
 #define IDC_MODIFY_CLOSE        5848
+#define IDC_MODIFY_NOTICE       6799
 
 class CNewModifyOrderDlg : public CModifyOrderForm, public IModifyOrderForm
 {
@@ -74,6 +75,7 @@ protected:
     ORDER_TICKET_SNAPSHOT TakeSnapshot() override;
     const MODIFY_ROAD& GetRoads() const override;
     CString GetSecurityName() const override { return m_strSecurity; }
+    BOOL ShowFigures(const OPEN_ORDER& order, BOOL bLoad) override;
 
 private:
     // Shows the order, or no order for an empty one.
@@ -99,7 +101,6 @@ private:
     CString m_strSecurity;
     COleDateTime m_goodTill;
     COleDateTime m_loadedGoodTill;      // the order's date as loaded, invalid when it had none
-    CString m_strLimitLoaded, m_strStopLoaded;  // the prices as loaded
     BOOL m_bSidePanelShown = TRUE;      // as the template is made
     BOOL m_bAdvancedShown = TRUE;
 };

@@ -101,19 +101,9 @@ void CSeparateModifyForm::Show(const OPEN_ORDER& order)
     SetText(IDC_SEPARATE_ORDER, order.nOrder != 0 ? static_cast<LPCSTR>(Whole(order.nOrder)) : "");
     SetText(IDC_SEPARATE_SYMBOL, order.strSymbol);
     SetText(IDC_SEPARATE_CURRENCY, order.strCurrency);  // none on a KSE order
-    SetText(IDC_SEPARATE_QUANTITY, order.strQuantity);
     SetText(IDC_SEPARATE_OPEN, order.strOpen);
     SetText(IDC_SEPARATE_FILLED, order.strFilled);
-    // Each price in the field of its order type, in the market's decimals, never fewer than it has.
-    const CString strLimit = FormatPrice(order.dLimit, m_form.nDecimals);
-    const CString strStop = FormatPrice(order.dStop, m_form.nDecimals);
-    const BOOL bStopLimit = m_nOrderType == STOP_LIMIT && GetDlgItem(IDC_SEPARATE_SL_LIMIT) != nullptr;
-    for (int nId : PRICE_FIELDS)
-        SetText(nId, "");
-    if (IsLimitType(m_nOrderType))
-        SetText(bStopLimit ? IDC_SEPARATE_SL_LIMIT : IDC_SEPARATE_LIMIT, strLimit);
-    if (IsStopType(m_nOrderType))
-        SetText(bStopLimit ? IDC_SEPARATE_SL_STOP : IDC_SEPARATE_STOP, strStop);
+    ShowFigures(order, /*bLoad=*/TRUE);
     CheckDlgButton(IDC_SEPARATE_SIDE_OPTION, GetKeptTicketFlag() ? BST_CHECKED : BST_UNCHECKED);
     m_editQuantity.SetReadOnly(order.nOrder == 0 || !order.bChangeable);
     ShowRadios();
@@ -126,9 +116,27 @@ void CSeparateModifyForm::Show(const OPEN_ORDER& order)
             ShowDays(IDC_SEPARATE_DAYS, "");
         ApplyValidity();
     }
-    SetOrder(order.nOrder, order.bChangeable);
+    SetOrder(order);
     if (CWnd* pClose = GetDlgItem(IDC_SEPARATE_CLOSE))
         pClose->SetFocus();
+}
+
+// Each price in the field of its order type, in the market's decimals, never fewer than it has.
+BOOL CSeparateModifyForm::ShowFigures(const OPEN_ORDER& order, BOOL bLoad)
+{
+    BOOL bAll = ShowFigure(IDC_SEPARATE_QUANTITY, order.strQuantity, nullptr, bLoad);
+    const BOOL bStopLimit = m_nOrderType == STOP_LIMIT && GetDlgItem(IDC_SEPARATE_SL_LIMIT) != nullptr;
+    const int nLimitField = bStopLimit ? IDC_SEPARATE_SL_LIMIT : IDC_SEPARATE_LIMIT;
+    const int nStopField = bStopLimit ? IDC_SEPARATE_SL_STOP : IDC_SEPARATE_STOP;
+    for (int nId : PRICE_FIELDS) {
+        CString strText;
+        if (nId == nLimitField && IsLimitType(m_nOrderType))
+            strText = FormatPrice(order.dLimit, m_form.nDecimals);
+        else if (nId == nStopField && IsStopType(m_nOrderType))
+            strText = FormatPrice(order.dStop, m_form.nDecimals);
+        bAll = ShowFigure(nId, strText, nullptr, bLoad) && bAll;
+    }
+    return bAll;
 }
 
 void CSeparateModifyForm::ShowRadios()

@@ -75,6 +75,7 @@ protected:
     ORDER_TICKET_SNAPSHOT TakeSnapshot() override;
     const MODIFY_ROAD& GetRoads() const override { return *m_form.pRoads; }
     CString GetSecurityName() const override { return m_strSecurity; }
+    BOOL ShowFigures(const OPEN_ORDER& order, BOOL bLoad) override;
 
 private:
     void Show(const OPEN_ORDER& order);

@@ -53,7 +53,8 @@ struct MARKET_CASE
     const char* pszPreview;
     const char* pszModify;
     const char* pszCancel;
-    // The bodies after the quantity became 150; "#" stands for the order's number.
+    // The bodies after the quantity became 150 ("#" stands for the order's number); a price goes as its
+    // field shows it.
     std::vector<std::string> preview, modify, cancel;
     const char* pszChanged;     // the acknowledgement's text after the reference
     // US: the form's market and security, its option series (right, strike, expiry; "" for
@@ -64,22 +65,22 @@ struct MARKET_CASE
 const MARKET_CASE s_cases[] = {
     {"us", 51110, US_QUANTITY, US_STATUS, MSG_OR, "1002|10020|1|ALPN|100|0|30.00||0|||secret",
      "1002|10020|1|ALPN|100|3|0||0|||secret", 11, "OW", "OM", "OC",
-     {"1002", "10020", "1", "ALPN", "150", "0", "30", "", "0", "", "", "#", "", "1"},
-     {"1002", "10020", "1", "ALPN", "150", "0", "30", "", "0", "", "", "#", "secret", "", "", "", "", "1"},
+     {"1002", "10020", "1", "ALPN", "150", "0", "30.0000", "", "0", "", "", "#", "", "1"},
+     {"1002", "10020", "1", "ALPN", "150", "0", "30.0000", "", "0", "", "", "#", "secret", "", "", "", "", "1"},
      {"1002", "10020", "#", "secret"},
      " changed: account 10020, Buy 150 ALPN at 30.0000 Limit.", "Atlantic Board", "Alpine Networks", "", "4,500.00"},
     {"kse", 51128, KSE_QUANTITY, KSE_STATUS, MSG_KR, "||1002|10020|1|1|101|100|0|800||0|||secret",
      "||1002|10020|1|1|101|100|3|0||0|||secret", 17, "KW", "KM", "KC",
-     {"", "", "1002", "10020", "1", "101", "150", "0", "800", "", "0", "", "", "#", "", "1"},
-     {"", "", "1002", "10020", "1", "101", "150", "0", "800", "", "0", "", "", "#", "secret", "", "", "", "", "1"},
+     {"", "", "1002", "10020", "1", "101", "150", "0", "800.0", "", "0", "", "", "#", "", "1"},
+     {"", "", "1002", "10020", "1", "101", "150", "0", "800.0", "", "0", "", "", "#", "secret", "", "", "", "", "1"},
      {"", "", "1002", "10020", "#", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "secret"},
      " changed: account 10020, Buy 150 GHB at 800.0 Limit."},
     // An option order: booked on the options board under its series' letters, and named by its
     // series wherever the trader reads it; a put's contract is 100 shares too.
     {"us_option", 51110, US_QUANTITY, US_STATUS, MSG_OR, "1002|10020|1|ALPN|100|0|1.50||0|||secret|||||16|||ALPN|2|50.00|261218",
      "1002|10020|1|ALPN|100|3|0||0|||secret|||||16|||ALPN|2|50.00|261218", 11, "OW", "OM", "OC",
-     {"1002", "10020", "1", "ALPNXJ", "150", "0", "1.5", "", "0", "", "", "#", "", "1"},
-     {"1002", "10020", "1", "ALPNXJ", "150", "0", "1.5", "", "0", "", "", "#", "secret", "", "", "", "", "1"},
+     {"1002", "10020", "1", "ALPNXJ", "150", "0", "1.5000", "", "0", "", "", "#", "", "1"},
+     {"1002", "10020", "1", "ALPNXJ", "150", "0", "1.5000", "", "0", "", "", "#", "secret", "", "", "", "", "1"},
      {"1002", "10020", "#", "secret"},
      " changed: account 10020, Buy 150 ALPN Put 50.00 18/12/2026 at 1.5000 Limit.", "Options Board",
      "ALPN Put 50.00 18/12/2026", "Put 50.00 18/12/2026", "22,500.00"},
