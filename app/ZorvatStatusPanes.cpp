@@ -65,14 +65,15 @@ void CZorvatStatusBarStatusPane::Update()
     SetSegment(0, LinkStateText(bConnected), bConnected ? STATUS_COLOR_CONNECTED : STATUS_COLOR_DISCONNECTED);
 }
 
+// Blank until a server told its time: the machine's clock would read as Kuwait's.
 CString CZorvatStatusBarKwTimePane::GetText() const
 {
-    return GetGlobals()->GetServerTimeText();
+    return GetGlobals()->HasClockOffset() ? GetGlobals()->GetServerTimeText() : CString();
 }
 
 CString CZorvatStatusBarNyTimePane::GetText() const
 {
-    return GetGlobals()->GetServerTimeNYText();
+    return GetGlobals()->HasClockOffset() ? GetGlobals()->GetServerTimeNYText() : CString();
 }
 
 

@@ -44,6 +44,7 @@ public:
     {
         m_nClockOffset = nSeconds;
         m_bServerTimeHeard = TRUE;
+        m_bOffsetKnown = TRUE;
     }
     long GetClockOffset() const { return m_nClockOffset; }
     // Whether the server told its time since the connection began: until it does, the server
@@ -51,6 +52,11 @@ public:
     // connection forgets it, keeping the offset.
     BOOL HasServerTime() const { return m_bServerTimeHeard; }
     void ForgetServerTime() { m_bServerTimeHeard = FALSE; }
+    // Whether a server ever told its time to this program: until one does, the server time is the
+    // machine's own clock, which no clock may show as the server's. Forgetting it makes the program
+    // as it starts.
+    BOOL HasClockOffset() const { return m_bOffsetKnown; }
+    void ForgetClockOffset() { m_bOffsetKnown = m_bServerTimeHeard = FALSE; m_nClockOffset = 0; }
     void SetGlobalTimeOffset(long nSeconds) { m_nGlobalTimeOffset = nSeconds; }
     long GetGlobalTimeOffset() const { return m_nGlobalTimeOffset; }
     void SetFirstMarketTime(const CNorvTime& time) { m_firstMarketTime = time; }
@@ -94,6 +100,7 @@ private:
     const IMarketTimeOffsets* m_pMarkets = nullptr;     // not owned
     long m_nClockOffset = 0;                            // local time minus server time
     BOOL m_bServerTimeHeard = FALSE;
+    BOOL m_bOffsetKnown = FALSE;
     long m_nGlobalTimeOffset = 0;
     CNorvTime m_firstMarketTime;
     CNorvTime m_secondMarketTime;

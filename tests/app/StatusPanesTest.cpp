@@ -1,5 +1,6 @@
-// The clock panes of the status bar read the server clock: across midnight they wrap into the
-// new day, in Kuwait and in New York, whichever way the offset or the time zone pushes them.
+// The clock panes of the status bar read the server clock, and nothing before a server told it:
+// across midnight they wrap into the new day, in Kuwait and in New York, whichever way the offset
+// or the time zone pushes them.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,10 @@ struct StatusPaneFixture : ::testing::Test
 
 TEST_F(StatusPaneFixture, KuwaitClockWrapsIntoTheNewDay)
 {
+    // Before any server told its time the panes show none, not this machine's clock.
+    GetGlobals()->ForgetClockOffset();
+    EXPECT_EQ(std::make_pair(std::string(), std::string()), PanesAt(Seconds(23, 59, 59)));
+    GetGlobals()->SetClockOffset(0);
     EXPECT_EQ("23:59:59", PanesAt(Seconds(23, 59, 59)).first);
     EXPECT_EQ("00:00:01", PanesAt(Seconds(0, 0, 1)).first);
     // The server is two minutes ahead of this machine: its midnight comes first.
