@@ -195,6 +195,9 @@ void CTableMDIWnd::LoadSettings()
     m_pView->LoadSettings(&Settings(), nullptr);
     RestorePlacement();
     m_pTable->OnLayoutLoaded(this);
+    // A table's own columns (options) stay hidden whatever a saved layout shows of them, as when
+    // its command shows it: a file of another session or version lays out no other columns.
+    m_pTable->SetColumnsHidden(TRUE);
 }
 
 void CTableMDIWnd::SaveSettings()

@@ -82,3 +82,10 @@ std::vector<CHOICE_ITEM> GetValidityItems(int nMask, bool bPreMarket)
 {
     return Items(VALIDITIES, nMask, bPreMarket);
 }
+
+int GetQuantityUnit(const MARKET_CHOICES& choices, int nKseType)
+{
+    if (choices.nFamily == MARKET_FAMILY_KSE)
+        return nKseType == KSE_TYPE_FORWARD || nKseType == KSE_TYPE_CONTRACT ? QUANTITY_CONTRACTS : QUANTITY_SHARES;
+    return choices.bOptions ? QUANTITY_CONTRACTS : QUANTITY_SHARES;
+}

@@ -32,6 +32,10 @@ MARKET_CHOICES ReadMarketChoices(const MarketDetail& market);
 // panel only the sell side; no other panel or market offers order type 5.
 MARKET_CHOICES ApplyKseMarketType(MARKET_CHOICES choices, int nKseType);
 
+// What a quantity counts on a market: shares, or contracts (an option series, a forward).
+enum { QUANTITY_SHARES, QUANTITY_CONTRACTS };
+int GetQuantityUnit(const MARKET_CHOICES& choices, int nKseType);
+
 struct CHOICE_ITEM
 {
     unsigned nStringId;

@@ -126,8 +126,14 @@ BOOL CNewPlaceOrderDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     case IDC_TICKET_RESET:
-        if (nCode == BN_CLICKED)
+        if (nCode == BN_CLICKED) {
+            // The order thrown away takes its check and its lookup with it: neither reply is the
+            // empty ticket's.
+            WithdrawChecks();
+            m_nTickerInfoRequest = 0;
+            m_nLookupSubmitted = 0;
             ResetForm();
+        }
         return TRUE;
     case IDC_TICKET_ADVANCED:
         if (nCode == BN_CLICKED)
@@ -264,7 +270,9 @@ void CNewPlaceOrderDlg::OnMarketChanged()
     }
     // The side the trader chose stays where the market takes it; else he hears it went.
     const CString strSide = GetBoxText(IDC_TICKET_SIDE);
+    const int nUnit = GetQuantityUnit(m_choices, m_nKseMarketType);
     SelectMarket(strName);
+    DropQuantityOfOtherUnit(nUnit);
     if (!strSide.IsEmpty() && GetBoxText(IDC_TICKET_SIDE) != strSide) {
         if (SelectBoxText(IDC_TICKET_SIDE, strSide, /*bExact=*/TRUE) < 0) {
             CString strText;
@@ -450,10 +458,28 @@ void CNewPlaceOrderDlg::OnKseMarketTypeChanged()
 {
     DropFieldsAsSent(TRUE);
     m_strKseType = GetBoxText(IDC_TICKET_SESSION);
+    const int nUnit = GetQuantityUnit(m_choices, m_nKseMarketType);
     MarketDetail market;
     if (GetGlobals()->LookupMarket(GetGlobals()->GetMarketCode(m_strMarket), market))
         UpdateMarketChoices(market);
+    DropQuantityOfOtherUnit(nUnit);
     UpdateReferencePrice();
+}
+
+void CNewPlaceOrderDlg::DropQuantityOfOtherUnit(int nUnitBefore)
+{
+    // 1,500 shares are no 1,500 contracts: the trader types the quantity again, told why.
+    const CString strQuantity = GetText(IDC_TICKET_QUANTITY);
+    if (strQuantity.IsEmpty() || GetQuantityUnit(m_choices, m_nKseMarketType) == nUnitBefore)
+        return;
+    SetText(IDC_TICKET_QUANTITY, "");
+    // A KSE market type counts in its own units: it is named with its market.
+    const CString strMarket = m_choices.nFamily == MARKET_FAMILY_KSE ? m_strMarket + ", " + GetBoxText(IDC_TICKET_SESSION)
+                                                                     : m_strMarket;
+    CString strText;
+    strText.FormatMessage(IDS_TICKET_QUANTITY_NOT_CARRIED, static_cast<LPCSTR>(strQuantity), static_cast<LPCSTR>(strMarket));
+    ShowMarketInfo(strText, 0, 2);
+    UpdateSubmitButton();
 }
 
 // ---- Side, order type, validity -----------------------------------------------------------

@@ -76,6 +76,10 @@
 #define IDS_TICKET_SYMBOLS_MARKET       40495
 #define IDS_TICKET_BEGUN_ORDER_REPLACED 40496
 #define IDS_TICKET_SIDE_NOT_TAKEN       40497
+// A lookup answered after its order was submitted: the symbol, its market, the order's market.
+#define IDS_TICKET_LOOKUP_AFTER_SUBMIT  40499
+// A quantity not carried to a market that counts in other units: the quantity, the market.
+#define IDS_TICKET_QUANTITY_NOT_CARRIED 40500
 
 class CNewPlaceOrderDlg : public COrderRoadForm, public IOrderTicketForm
 {
@@ -161,6 +165,8 @@ protected:
     const ORDER_ROAD* GetRoadOf(const ORDER_TICKET_SNAPSHOT& shot) const override;
     void KeepTicketFlag(const ORDER_TICKET_SNAPSHOT& shot, BOOL bSent) override;
     int ClearAfterAcknowledgement(int nOrderType) override;
+    // A lookup still unanswered is the submitted order's now: its answer is told, not applied.
+    void OnCheckSent(const ORDER_TICKET_SNAPSHOT& shot) override;
     // The fields that still show the order sent last, untouched, are emptied (bSide: its side too)
     // and forgotten: they are no part of an order on another market, nor of the next one.
     void DropFieldsAsSent(BOOL bSide);
@@ -172,6 +178,9 @@ private:
     void OnOrderTypeChanged();
     void OnValidityChanged();
     void OnKseMarketTypeChanged();
+    // The quantity typed for a market counting in nUnitBefore is emptied, told, when the market
+    // chosen now counts in other units.
+    void DropQuantityOfOtherUnit(int nUnitBefore);
     void OnDaysLeft();
     void OnNumberLeft(int nId);
     // A KSE ticker typed as a stock number or symbol; FALSE, told, when no stock has it.
@@ -247,4 +256,6 @@ private:
     CString m_strSide, m_strType, m_strValidity, m_strKseType;     // the boxes' texts last acted on
     long m_nTickerInfoRequest = 0;              // the number of the last "RN" sent, 0 when answered
     BOOL m_bTakeAnswersMarket = FALSE;          // that "RN" asked for a symbol's market
+    long m_nLookupSubmitted = 0;                // an "RN" unanswered when its order was submitted
+    CString m_strMarketSubmitted;               // that order's market
 };

@@ -18,6 +18,16 @@ void CNewPlaceOrderDlg::KeepTicketFlag(const ORDER_TICKET_SNAPSHOT& shot, BOOL)
     SetKeptTicketFlag(shot.bTicketFlag);
 }
 
+void CNewPlaceOrderDlg::OnCheckSent(const ORDER_TICKET_SNAPSHOT& shot)
+{
+    if (m_nTickerInfoRequest == 0)
+        return;
+    m_nLookupSubmitted = m_nTickerInfoRequest;
+    m_strMarketSubmitted = shot.strMarketName;
+    m_nTickerInfoRequest = 0;
+    m_bTakeAnswersMarket = FALSE;
+}
+
 int CNewPlaceOrderDlg::ClearAfterAcknowledgement(int nOrderType)
 {
     DropFieldsAsSent(nOrderType != MSG_KA);

@@ -288,9 +288,24 @@ void CNewPlaceOrderDlg::RequestTickerInfo(LPCSTR pszSymbol, long nMarketCode)
 
 void CNewPlaceOrderDlg::OnRN(CServerMessage* pMsg)
 {
-    // Only the answer to this ticket's own last request; it never touches a pending order, whose
-    // values were taken at Submit.
-    if (pMsg == nullptr || m_nTickerInfoRequest == 0 || GetRawLineNumber(pMsg) != m_nTickerInfoRequest)
+    if (pMsg == nullptr)
+        return;
+    // The answer to a lookup of an order submitted meanwhile names no market of that order, nor
+    // anything of the ticket, which may hold the next order already: it is only told.
+    if (m_nLookupSubmitted != 0 && GetRawLineNumber(pMsg) == m_nLookupSubmitted) {
+        m_nLookupSubmitted = 0;
+        MarketDetail market;
+        if (pMsg->GetLong(0) != 0 || !GetGlobals()->LookupMarket(pMsg->GetLong(3), market))
+            return;
+        CString strText;
+        strText.FormatMessage(IDS_TICKET_LOOKUP_AFTER_SUBMIT, static_cast<LPCSTR>(pMsg->GetField(2)),
+                              static_cast<LPCSTR>(GetGlobals()->GetMarketName(pMsg->GetLong(3))),
+                              static_cast<LPCSTR>(m_strMarketSubmitted));
+        ShowMarketInfo(strText, 0, 2);
+        return;
+    }
+    // Only the answer to this ticket's own last request.
+    if (m_nTickerInfoRequest == 0 || GetRawLineNumber(pMsg) != m_nTickerInfoRequest)
         return;
     m_nTickerInfoRequest = 0;
     const BOOL bTakeMarket = m_bTakeAnswersMarket;
@@ -350,6 +365,7 @@ void CNewPlaceOrderDlg::TakeSymbolsMarket(const CString& strMarket, const CStrin
     MarketDetail before;
     const BOOL bHadMarket = GetGlobals()->LookupMarket(GetGlobals()->GetMarketCode(m_strMarket), before);
     const int nFamilyBefore = bHadMarket ? ReadMarketChoices(before).nFamily : MARKET_FAMILY_NONE;
+    const int nUnitBefore = GetQuantityUnit(m_choices, m_nKseMarketType);
     // The trader's: the boxes' choices, the numbers typed (a price the ticket gave is none of them).
     const CString strSide = GetBoxText(IDC_TICKET_SIDE), strType = GetBoxText(IDC_TICKET_TYPE),
                   strValidity = GetBoxText(IDC_TICKET_VALIDITY), strQuantity = GetText(IDC_TICKET_QUANTITY),
@@ -365,6 +381,8 @@ void CNewPlaceOrderDlg::TakeSymbolsMarket(const CString& strMarket, const CStrin
     GetGlobals()->LookupMarket(GetGlobals()->GetMarketCode(strMarket), market);
     // Numbers of another family's market are not this one's (fils are no dollars).
     const BOOL bSameFamily = ReadMarketChoices(market).nFamily == nFamilyBefore;
+    // Nor are shares contracts.
+    const BOOL bSameUnit = GetQuantityUnit(m_choices, m_nKseMarketType) == nUnitBefore;
     BOOL bLost = FALSE;
     auto choose = [&](int nId, const CString& strText) -> bool {
         if (strText.IsEmpty() || GetBoxText(nId) == strText)
@@ -384,7 +402,8 @@ void CNewPlaceOrderDlg::TakeSymbolsMarket(const CString& strMarket, const CStrin
     auto put = [&](int nId, const CString& strText) {
         if (strText.IsEmpty())
             return;
-        if (!bSameFamily || (::GetWindowLongA(::GetDlgItem(m_hWnd, nId), GWL_STYLE) & ES_READONLY) != 0) {
+        if (!bSameFamily || (nId == IDC_TICKET_QUANTITY && !bSameUnit) ||
+            (::GetWindowLongA(::GetDlgItem(m_hWnd, nId), GWL_STYLE) & ES_READONLY) != 0) {
             bLost = TRUE;
             return;
         }

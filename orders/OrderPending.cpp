@@ -21,6 +21,12 @@ void COrderPending::ForgetCheck()
     m_nCheck = 0;
 }
 
+void COrderPending::WithdrawChecks()
+{
+    m_nCheck = 0;
+    m_checks.clear();
+}
+
 void COrderPending::ForgetAll()
 {
     m_nCheck = 0;

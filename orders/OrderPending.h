@@ -29,6 +29,9 @@ public:
     void ForgetCheck();
     // Nothing is waited for: the link that would bring the replies went down.
     void ForgetAll();
+    // No check is waited for, added or not: the order they checked was thrown away. Orders sent
+    // stay outstanding.
+    void WithdrawChecks();
     // A check kept beside the checks added before it, each until its own reply.
     void AddCheck(const ORDER_ROAD& road, long nNumber, const ORDER_TICKET_SNAPSHOT& shot);
     // TRUE when the reply answers an added check, which is then done and copied to *pCheck.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/SessionHooks.h"
+#include "framework/base/NorvGlobals.h"
 #include "link/MessageTypes.h"
 #include "link/ServerMessage.h"
 #include "market/TableLinks.h"
@@ -578,10 +579,12 @@ BOOL BuildAcknowledgement(const ORDER_ACK& ack, const CServerMessage& reply, LPC
         return TRUE;
     }
     const CString strSide = CTransactionType::GetText(reply.GetLong(ack.nSide));
+    // Grouped as the refusals and the tables show a quantity.
+    const CString strQuantity = GroupedNumber(static_cast<LPCSTR>(reply.GetField(ack.nQuantity))).c_str();
     if (ack.nKind == ACK_FORWARD) {
         const CString strPrice = FormatPrice(reply.GetDouble(ack.nPrice, 0), ack.nPriceDecimals);
         pText->FormatMessage(IDS_ORDER_FORWARD_ACK, reply.GetField(ack.nReference), reply.GetField(ack.nAccount),
-                             strSide, reply.GetField(ack.nQuantity),
+                             strSide, strQuantity,
                              CString(pszStockName != nullptr ? pszStockName : ""), reply.GetField(ack.nStock), strPrice);
         return TRUE;
     }
@@ -610,7 +613,7 @@ BOOL BuildAcknowledgement(const ORDER_ACK& ack, const CServerMessage& reply, LPC
     const BOOL bNamed = pszStockName != nullptr && *pszStockName != '\0';
     pText->FormatMessage(ack.nKind == ACK_MODIFIED ? IDS_ORDER_MODIFIED : IDS_ORDER_ACKNOWLEDGED,
                          strOrder.IsEmpty() ? reply.GetField(ack.nReference) : strOrder, reply.GetField(ack.nAccount), strSide,
-                         reply.GetField(ack.nQuantity), bNamed ? CString(pszStockName) : reply.GetField(ack.nStock), strPrices);
+                         strQuantity, bNamed ? CString(pszStockName) : reply.GetField(ack.nStock), strPrices);
     // The server's own notice of the order (a restricted user's only word of it) names it alike.
     if (bNamed) {
         RegisterLogoffHook(&ForgetOrderNames);

@@ -63,6 +63,14 @@ void COrderRoadForm::Submit()
     // A Submit clicked has the keys: disabled, it would swallow every key typed until the reply.
     EnableControl(IDC_ORDER_FORM_SUBMIT, FALSE);
     KeepKeysInForm();
+    OnCheckSent(shot);
+}
+
+void COrderRoadForm::WithdrawChecks()
+{
+    m_pending.WithdrawChecks();
+    m_atCheck.clear();
+    ++m_nWithdrawals;
 }
 
 void COrderRoadForm::Refuse(UINT nTextId, int nFocus)
@@ -92,7 +100,11 @@ void COrderRoadForm::OnCheckReply(CServerMessage* pMsg)
         KeepKeysInForm();
         return;
     }
-    AfterLine([this, reply, check] { Review(*check.pRoad, reply, check); });
+    // A review that waits for the line's end is withdrawn with its check meanwhile.
+    AfterLine([this, reply, check, nWithdrawals = m_nWithdrawals] {
+        if (nWithdrawals == m_nWithdrawals)
+            Review(*check.pRoad, reply, check);
+    });
 }
 
 void COrderRoadForm::Review(const ORDER_ROAD& road, const CServerMessage& reply, const OUTSTANDING_ORDER& check)

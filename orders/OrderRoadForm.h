@@ -43,6 +43,9 @@ protected:
     HBRUSH FormBrushFor(CDC* pDC, UINT nCtlColor, BOOL bButtons) const;
 
     void Submit();
+    // The checks in flight are withdrawn with the order they checked (thrown away by Reset): their
+    // replies open no review, and a review waiting to open opens none.
+    void WithdrawChecks();
     // Enables Submit exactly when the form holds a complete order. It also follows the typing in
     // the form's input fields: a trader who types a quantity and clicks Submit at once finds it
     // enabled. What leaving a field does (a negative value taken as its size, a refusal told)
@@ -58,6 +61,8 @@ protected:
     virtual const ORDER_ROAD* GetRoadOf(const ORDER_TICKET_SNAPSHOT& shot) const = 0;
     // Submit read the form; bSent: its check left.
     virtual void KeepTicketFlag(const ORDER_TICKET_SNAPSHOT& shot, BOOL bSent) = 0;
+    // Submit's check left with these values.
+    virtual void OnCheckSent(const ORDER_TICKET_SNAPSHOT&) {}
     // Empties what the order used (each field through EmptyIfAsSent); the id of the field the next
     // order begins with. The focus is left alone: the road keeps the keys where the trader had them.
     virtual int ClearAfterAcknowledgement(int nOrderType) = 0;
@@ -119,6 +124,7 @@ private:
     // what the trader typed while the check was answered is never taken for the order sent.
     std::map<long, std::map<int, CString>> m_atCheck;
     HWND m_hLastField = nullptr;        // the form's field the trader worked in last
+    int m_nWithdrawals = 0;             // times the checks in flight were withdrawn
 
     COLORREF m_crForm = ::GetSysColor(COLOR_BTNFACE);
     HBRUSH m_hbrForm = ::CreateSolidBrush(m_crForm);            // owned

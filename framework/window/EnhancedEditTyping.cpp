@@ -496,8 +496,15 @@ LRESULT CEnhancedEdit::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KILLFOCUS: {
         LRESULT lResult = CTBWnd::WindowProc(uMsg, wParam, lParam);
-        // A field the user emptied stays empty: a 0 there would be a value nobody typed.
-        if (!IsEmpty())
+        // A field the user emptied stays empty: a 0 there would be a value nobody typed. The keys
+        // taken by another window (a dialog opening over the field) come back to the field as
+        // the user left it, in the middle of a number: only a field left within its window is.
+        const HWND hRoot = m_hWnd != nullptr ? ::GetAncestor(m_hWnd, GA_ROOT) : nullptr;
+        const HWND hTaker = reinterpret_cast<HWND>(wParam);
+        const HWND hActive = ::GetActiveWindow();
+        const BOOL bOtherWindow = hTaker != nullptr ? ::GetAncestor(hTaker, GA_ROOT) != hRoot
+                                                    : hActive != nullptr && hActive != hRoot;
+        if (!IsEmpty() && !bOtherWindow)
             Reformat();
         return lResult;
     }

@@ -10,6 +10,7 @@
 #include "AppTestSupport.h"
 #include "TerminalRun.h"
 #include "WholeTerminalMakers.h"
+#include "account/AccountTable.h"
 #include "app/AppCommands.h"
 #include "app/ChartWindows.h"
 #include "app/FormMDIWnd.h"
@@ -71,6 +72,20 @@ TEST(SavedWorkspaceLogin, SavedFilesNeverStopTheLoginAndBringTheirWindowsBack)
             ASSERT_NE(nullptr, pTable) << nTable;
             EXPECT_TRUE(pTable->GetMainWindow()->IsWindowVisible()) << nTable << "\n" << run.InfoText();
         }
+        // The US order status, laid out by the session's file (which shows its option columns),
+        // shows the columns its command shows, in either language.
+        auto* pOrders = dynamic_cast<CAccountTable*>(run.App().FindTable(IDS_TABLE_US_ORDER_STATUS));
+        ASSERT_NE(nullptr, pOrders);
+        const auto hidden = [&] {
+            std::vector<bool> flags;
+            for (int nCol = 0; nCol < pOrders->GetTable()->GetColumnCount(); ++nCol)
+                flags.push_back(pOrders->GetTable()->GetColumn(nCol).IsHidden() != FALSE);
+            return flags;
+        };
+        const std::vector<bool> laidOut = hidden();
+        ASSERT_TRUE(run.App().RunCommand(33101));
+        EXPECT_EQ(hidden(), laidOut) << "columns shown by the file's layout but not by the command";
+        EXPECT_TRUE(laidOut.at(static_cast<size_t>(pOrders->GetAccountDescription().nFirstOptionColumn)));
         const bool bToldLeftOut = run.InfoText().find(LeftOutLine("")) != std::string::npos;
         EXPECT_EQ(c.shown.empty(), bToldLeftOut) << run.InfoText();
         EXPECT_EQ(c.shown.empty(), run.InfoText().find(LeftOutLine("NoSuchWindow")) != std::string::npos);

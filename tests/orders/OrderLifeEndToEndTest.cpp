@@ -211,7 +211,7 @@ TEST_F(OrderLifeSession, AReplyThatEndsTheOrderStopsTheReviewedChange)
     EXPECT_EQ(1u, Count("OW"));
     EXPECT_EQ(0u, Count("OM")) << Lines("OM");
     EXPECT_EQ(std::string(COrderStatus::GetText(5)), Shown(IDS_TABLE_US_ORDERS, nOrder, OC_STATUS));
-    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order " + strOrder + " was cancelled: the form closes")) << pRun->InfoText();
+    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order " + strOrder + " has been cancelled: the form closes")) << pRun->InfoText();
 }
 
 // Found by the order-life property: a forward order's resting line told again after its fill's
@@ -273,7 +273,7 @@ TEST_F(OrderLifeSession, AReplyThatShowsTheOrderEndedClosesItsForm)
     EXPECT_TRUE(FinishedSteps()) << "the change was reviewed";
     ClearDialogSteps();
     EXPECT_EQ(0u, Count("KM")) << Lines("KM");
-    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order " + strOrder + " was cancelled: the form closes")) << pRun->InfoText();
+    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order " + strOrder + " has been cancelled: the form closes")) << pRun->InfoText();
 }
 
 // A US order and a KSE order of the same number, both cancelled: each end is told.

@@ -70,7 +70,7 @@ const std::vector<ROAD>& Roads()
          {"1002", "10020", "1", "ALPN", "1000", "0", "10.5", "", "0", "", "", "", "4", "", "", "", "", "", "", "", "1"},
          {"1002", "10020", "1", "ALPN", "1000", "0", "10.5", "", "0", "", "", "secret", "", "", "", "", "4", "", "", "",
           "", "", "", "", "1"},
-         "Order 1 accepted: account 10020, Buy 1000 ALPN at 10.5000 Limit.",
+         "Order 1 accepted: account 10020, Buy 1,000 ALPN at 10.5000 Limit.",
          // Cash balance, order value, net amount, buying power, cash after the order, no series.
          {{6644, "2,000,000.00"}, {5745, "10,500.00"}, {5746, "10,510.82"}, {6643, "2,000,000.00"},
           {6639, "1,989,489.18"}, {6550, "0.307"}, {5996, ""}, {5997, "Harbor Exchange"}}},
@@ -84,7 +84,7 @@ const std::vector<ROAD>& Roads()
          {"", "", "1002", "10020", "1", "1", "101", "1000", "0", "842", "", "0", "", "", "", "1"},
          {"", "", "1002", "10020", "1", "1", "101", "1000", "0", "842", "", "0", "", "", "secret", "", "", "", "",
           "1"},
-         "Order 2 accepted: account 10020, Buy 1000 GHB at 842.0 Limit."},
+         "Order 2 accepted: account 10020, Buy 1,000 GHB at 842.0 Limit."},
         {"kse_forward", 33269, 0,
          [](OrderRoadSession&, HWND h) {
              SetDlgItemTextA(h, IDC_TICKET_TICKER, "101");

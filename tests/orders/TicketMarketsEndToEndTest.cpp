@@ -17,6 +17,7 @@
 #include "market/TableLinks.h"
 #include "orders/NewPlaceOrderDlg.h"
 #include "orders/ReviewDialog.h"
+#include "refdata/RefDataRecords.h"
 #include "refdata/ZorvatGlobals.h"
 #include "refdata/ZorvatTypes.h"
 #include "tests/app/AppTestSupport.h"
@@ -44,6 +45,16 @@ std::vector<MARKET_CHOICE> ChoicesOf(HWND hDlg)
             choices.push_back({strMarket, strSession});
     }
     return choices;
+}
+
+// What a quantity counts on the choice, as the market's own description says.
+int QuantityUnitOf(const MARKET_CHOICE& choice)
+{
+    MarketDetail market;
+    GetGlobals()->LookupMarket(GetGlobals()->GetMarketCode(choice.strMarket.c_str()), market);
+    const MARKET_CHOICES choices = ReadMarketChoices(market);
+    const int nKseType = choices.nFamily == MARKET_FAMILY_KSE ? CKSEMktType::GetCodeByText(choice.strSession.c_str()) : KSE_TYPE_NONE;
+    return GetQuantityUnit(choices, nKseType);
 }
 
 // The choice made as the trader makes it: the market, then its type when the box does not
@@ -117,6 +128,14 @@ void PlaceOrder(COrderSession& s, HWND hDlg)
     ClearDialogSteps();
 }
 
+// The command's own ticket: one open is reset first, so that no order begun there keeps its market.
+CNewPlaceOrderDlg* FreshTicket(TicketMarkets& s, UINT nCommand)
+{
+    if (CFormMDIWnd* pOpen = s.App().GetOrderTicketForm(); pOpen != nullptr && pOpen->GetView() != nullptr)
+        NotifyControl(pOpen->GetView()->m_hWnd, IDC_TICKET_RESET, BN_CLICKED);
+    return s.Command(nCommand);
+}
+
 void EveryMarketAfterEveryOther(TicketMarkets& s, bool bArabic)
 {
     s.Start(bArabic, {"--rate", "0"});
@@ -127,10 +146,10 @@ void EveryMarketAfterEveryOther(TicketMarkets& s, bool bArabic)
     // Each command, then each market the ticket it opened lists.
     CNewPlaceOrderDlg* pTicket = nullptr;
     for (UINT nCommand : commands) {
-        pTicket = s.Command(nCommand);
+        pTicket = FreshTicket(s, nCommand);
         ASSERT_NE(nullptr, pTicket) << nCommand;
         for (const MARKET_CHOICE& choice : ChoicesOf(pTicket->m_hWnd)) {
-            ASSERT_EQ(pTicket, s.Command(nCommand));
+            ASSERT_EQ(pTicket, FreshTicket(s, nCommand));
             Choose(pTicket->m_hWnd, choice);
             ExpectReady(pTicket->m_hWnd, choice, "command " + std::to_string(nCommand));
         }
@@ -147,7 +166,15 @@ void EveryMarketAfterEveryOther(TicketMarkets& s, bool bArabic)
         for (const MARKET_CHOICE& next : choices) {
             Choose(hDlg, first);
             ExpectReady(hDlg, first, "chosen first");
+            // 100 shares are no 100 contracts: the market, then its type, each keeps the quantity
+            // only when it counts as the one before.
+            ChooseItem(hDlg, IDC_TICKET_MARKET, next.strMarket);
+            const MARKET_CHOICE market = {next.strMarket, BoxSelection(hDlg, IDC_TICKET_SESSION)};
+            const bool bKept = QuantityUnitOf(first) == QuantityUnitOf(market);
+            EXPECT_EQ(bKept ? "100" : "", ControlText(hDlg, IDC_TICKET_QUANTITY)) << first.Name() << " then " << market.Name();
             Choose(hDlg, next);
+            EXPECT_EQ(bKept && QuantityUnitOf(market) == QuantityUnitOf(next) ? "100" : "", ControlText(hDlg, IDC_TICKET_QUANTITY))
+                << first.Name() << " then " << next.Name();
             ExpectReady(hDlg, next, "after " + first.Name());
         }
 

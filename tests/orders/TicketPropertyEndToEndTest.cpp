@@ -4,10 +4,14 @@
 // Enter or by the ticket's own notification, reviews confirmed or left, reviews held open while
 // another terminal of the trader places and cancels an order, quantities the server refuses, and
 // the replies taken only when the sequence lets the terminal read them (held meanwhile; keys typed
-// then are typed while the check is held). After each step: no reply changed what the trader
-// chose or typed, but for the fields of an order acknowledged that still showed it, untouched
-// since its Submit; what went out is what the ticket showed at Submit, the order what its check
-// carried; the order-status rows behind an open review follow the server's lines; and the keys
+// then are typed while the check is held), Ticker lookup > Order Ticket with the lookup's answer
+// held by the server and read as late as the sequence says (before Submit, in the review, after
+// the acknowledgement). After each step: no reply changed what the trader chose or typed, but for
+// the fields of an order acknowledged that still showed it, untouched since its Submit, and for an
+// answer to the ticket's own lookup read before its order was submitted; a reply read while the
+// keys stay in a field leaves its text as typed; no review opens after a Reset until the next
+// Submit; what went out (its market too) is what the ticket showed at Submit, the order what its
+// check carried; the order-status rows behind an open review follow the server's lines; and the keys
 // are in the ticket's enabled field; each information line's time is no earlier than the one above.
 #include <gtest/gtest.h>
 
@@ -27,6 +31,7 @@
 #include "app/NorvMainFrame.h"
 #include "app/ZorvatApp.h"
 #include "market/DataArray.h"
+#include "market/TableLinks.h"
 #include "orders/NewPlaceOrderDlg.h"
 #include "orders/ReviewDialog.h"
 #include "platform/win/user/DateTimePick.h"
@@ -34,6 +39,7 @@
 #include "platform/win/kernel/Kernel.h"
 #include "platform/win/user/Clipboard.h"
 #include "platform/win/user/VirtualKeys.h"
+#include "refdata/RefDataRecords.h"
 #include "refdata/ZorvatGlobals.h"
 #include "refdata/ZorvatTypes.h"
 #include "tests/app/AppTestSupport.h"
@@ -47,12 +53,13 @@ using TicketProperty = COrderStatusSession;
 enum STEP_KIND {
     TYPE_QUANTITY, TYPE_LIMIT, CHOOSE_SIDE, CHOOSE_TYPE, CHOOSE_MARKET, CHOOSE_TICKER, TICKET_COMMAND, RESET,
     SUBMIT_NOTIFIED, SUBMIT_CLICKED, SUBMIT_ENTER, TAKE_REPLIES, FILL_ORDER, ROW_ORDER, CHOOSE_DATE, REVIEW_HELD,
-    CLICK_TYPE, MODIFY_HELD,
+    CLICK_TYPE, MODIFY_HELD, LOOKUP, ANSWER_LOOKUP, REVIEW_ANSWERS_LOOKUP,
     STEP_KINDS
 };
 const char* const STEP_NAMES[] = {"type quantity", "type limit", "side", "type", "market", "ticker", "command",
                                   "reset", "submit", "click submit", "enter", "replies", "fill", "row's order", "date",
-                                  "review held", "click and type", "modify held"};
+                                  "review held", "click and type", "modify held", "lookup", "answer lookup",
+                                  "review answers lookup"};
 // Quantities: the last one the server refuses for its cash.
 const char* const QUANTITIES[] = {"7", "500", "1000", "99999999"};
 const char* const LIMITS[] = {"842", "850", "73.3", "48.5"};
@@ -122,16 +129,19 @@ std::vector<std::string> OrderFields(const std::string& strLine)
 {
     const std::vector<std::string> body = BodyOf(strLine);
     const std::string strType = strLine.substr(1, 2);
+    // And the market of a US order (the KSE's orders name none).
     std::vector<int> at;
-    if (strType == "OV" || strType == "OR")
-        at = {2, 3, 4, 6};
+    if (strType == "OV")
+        at = {2, 3, 4, 6, 12};
+    else if (strType == "OR")
+        at = {2, 3, 4, 6, 16};
     else if (strType == "KV" || strType == "KR")
-        at = {5, 6, 7, 9};
+        at = {5, 6, 7, 9, -1};
     else
         return {};
     std::vector<std::string> fields;
     for (int n : at)
-        fields.push_back(static_cast<size_t>(n) < body.size() ? body[static_cast<size_t>(n)] : "");
+        fields.push_back(n >= 0 && static_cast<size_t>(n) < body.size() ? body[static_cast<size_t>(n)] : "");
     fields[3] = fields[3].empty() ? "" : std::to_string(atof(fields[3].c_str()));
     return fields;
 }
@@ -148,6 +158,16 @@ bool WaitUnread(Pred pred, int nMs)
     }
     return true;
 }
+
+// The ticker lookups' answers the terminal read: the server holds them until the terminal asks
+// for the announcements, so that an answer comes as late as a sequence lets it.
+struct CLookupAnswers : CZorvatMessageSink
+{
+    CLookupAnswers() : CZorvatMessageSink({MSG_RN}) {}
+    void OnRN(CServerMessage*) override { ++nRead; }
+    size_t nRead = 0;
+};
+const char LOOKUP_HELD[] = "hold=RN:NY";
 
 struct CTicketRun
 {
@@ -173,6 +193,16 @@ struct CTicketRun
     // The information lines whose time was read, and the latest time among them.
     size_t nLinesTimed = 0;
     CString strLastTime;
+    CLookupAnswers lookups;
+    // A lookup of the ticket unanswered and its order not submitted since: its answer may move
+    // the ticket to the symbol's market. Once submitted (or the ticket reset) it changes nothing.
+    bool bLookupMayApply = false;
+    // The symbol looked up last, while nothing since can have asked for another.
+    std::string strLookedUp;
+    bool bLookupFresh = false;
+    // A check left since the last Reset: its review may open.
+    bool bReviewsDue = false;
+    size_t nChecksBeforeSubmit = 0;
 
     void Touch(int nId)
     {
@@ -267,7 +297,8 @@ struct CTicketRun
         return {std::to_string(shot.nSide), static_cast<LPCSTR>(strSymbol), static_cast<LPCSTR>(shot.strQuantity),
                 shot.strLimitPrice.IsEmpty() || (shot.nOrderType != 0 && shot.nOrderType != 2)
                     ? ""
-                    : std::to_string(atof(shot.strLimitPrice))};
+                    : std::to_string(atof(shot.strLimitPrice)),
+                shot.nKseMarketType == -1 ? std::to_string(shot.nMarketCode) : ""};
     }
     // The orders the ticket sent (the other terminal's are its own).
     std::vector<std::string> Orders() const
@@ -307,13 +338,42 @@ struct CTicketRun
     }
     // The review answered: with the password and OK, or left; bHold: after the other terminal's
     // lines came behind it.
-    void AnswerReviews(bool bOk, bool bHold, bool bFill = false)
+    // The lookups' answers the server held come, and are read; in a review (bInReview) the ticket
+    // behind it changes nothing when its lookup's order was submitted.
+    void AnswerLookups(bool bInReview)
+    {
+        const bool bMayApply = bLookupMayApply && !(bInReview && s.Requests(CHECKS).size() > nChecksBeforeSubmit);
+        const std::vector<std::string> before = Reading();
+        const size_t nInfo = s.pRun->InfoText().size();
+        const size_t nAsked = s.Count("RN"), nAnnouncements = s.Count("NY");
+        s.App().SendRequest(MSG_NY, "");
+        const bool bRead = PumpUntil([&] { return s.Count("NY") > nAnnouncements && lookups.nRead >= nAsked; }, 10000);
+        RC_LOG() << "lookups answered: " << lookups.nRead << " of " << nAsked << (bMayApply ? "" : ", changing nothing") << "\n";
+        RC_ASSERT(bRead);
+        if (bInReview && !bMayApply) {
+            const bool bUnchanged = Reading() == before;
+            RC_ASSERT(bUnchanged);
+            // The answer to the lookup of the order submitted is told.
+            if (bLookupFresh) {
+                CString strTold = LoadMarketText(IDS_TICKET_LOOKUP_AFTER_SUBMIT);
+                strTold = strTold.Left(strTold.Find("%2"));
+                strTold.Replace("%1", strLookedUp.c_str());
+                const bool bTold = s.pRun->InfoText().find(static_cast<LPCSTR>(strTold), nInfo) != std::string::npos;
+                RC_ASSERT(bTold);
+            }
+        }
+        bLookupMayApply = bLookupMayApply && !bInReview;
+        bLookupFresh = false;
+    }
+    void AnswerReviews(bool bOk, bool bHold, bool bFill = false, bool bLookups = false)
     {
         ClearDialogSteps();
         std::vector<DIALOG_STEP> steps;
         for (int n = 0; n < 3; ++n)
-            steps.push_back({IDC_REVIEW_PASSWORD, [this, bOk, bHold, bFill](HWND h) {
+            steps.push_back({IDC_REVIEW_PASSWORD, [this, bOk, bHold, bFill, bLookups](HWND h) {
                                  ++nReviewsAnswered;
+                                 if (bLookups)
+                                     AnswerLookups(true);
                                  if (bHold)
                                      MoveBehindReview(bFill);
                                  SetDlgItemTextA(h, IDC_REVIEW_PASSWORD, "secret");
@@ -325,10 +385,11 @@ struct CTicketRun
     {
         if (!IsWindowEnabled(GetDlgItem(hDlg, IDC_TICKET_SUBMIT)))
             return;
-        AnswerReviews(nArg % 3 != 0, nKind == REVIEW_HELD, nArg % 2 == 1);
+        AnswerReviews(nArg % 3 != 0, nKind == REVIEW_HELD, nArg % 2 == 1, nKind == REVIEW_ANSWERS_LOOKUP);
         submitted.push_back(Shown());
         const size_t nChecks = s.Requests(CHECKS).size();
-        if (nKind == SUBMIT_NOTIFIED || nKind == REVIEW_HELD) {
+        nChecksBeforeSubmit = nChecks;
+        if (nKind == SUBMIT_NOTIFIED || nKind == REVIEW_HELD || nKind == REVIEW_ANSWERS_LOOKUP) {
             NotifyControl(hDlg, IDC_TICKET_SUBMIT, BN_CLICKED);
         } else if (nKind == SUBMIT_ENTER) {
             ::SetFocus(GetDlgItem(hDlg, IDC_TICKET_QUANTITY));
@@ -346,10 +407,39 @@ struct CTicketRun
         const bool bUnderWay = pTicket->GetPending().IsCheckPending() != FALSE;
         const bool bArrived = PumpUntil([&] { return s.Requests(CHECKS).size() > nChecks; }, bUnderWay ? 10000 : 1000);
         RC_ASSERT(bArrived || !bUnderWay);
-        if (!bArrived)
+        if (!bArrived) {
             submitted.pop_back();
-        else
+        } else {
             touchedSinceCheck.clear();
+            // The order submitted takes the lookup with it.
+            bLookupMayApply = false;
+            bReviewsDue = true;
+        }
+    }
+    // Ticker lookup > Order Ticket: a symbol of a US-type market (of another market than the
+    // ticket shows, for an even nArg), looked up on whichever market lists it; its answer is held.
+    void LookUp(int nArg)
+    {
+        std::vector<std::string> symbols;
+        const std::string strShown = BoxSelection(hDlg, IDC_TICKET_MARKET);
+        for (const std::string& strMarket : markets) {
+            const long nCode = GetGlobals()->GetMarketCode(strMarket.c_str());
+            MarketDetail market;
+            if (!GetGlobals()->LookupMarket(nCode, market) || ReadMarketChoices(market).nFamily == MARKET_FAMILY_KSE ||
+                (nArg % 2 == 0 && strMarket == strShown))
+                continue;
+            CStringArray list;
+            GetGlobals()->GetMarketSymbols(nCode, list);
+            for (int i = 0; i < list.GetSize(); ++i)
+                if (!list[i].IsEmpty() && list[i][0] != '.')
+                    symbols.push_back(static_cast<LPCSTR>(list[i]));
+        }
+        RC_ASSERT(!symbols.empty());
+        strLookedUp = symbols[static_cast<size_t>(nArg / 2) % symbols.size()];
+        s.App().OpenOrderTicket(0, strLookedUp.c_str(), 0.0, nullptr, nullptr, 0);
+        PumpPending();
+        bLookupMayApply = true;
+        bLookupFresh = true;
     }
     // The trader's own resting order (KSE or US), placed by the terminal; its modify form asks for
     // a quantity of 150; while the change's review is open, the other terminal on the account
@@ -471,7 +561,7 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             s.TearDown();
         }
     } end{s};
-    s.Start(bArabic, {"--rate", "0"});
+    s.Start(bArabic, {"--rate", "0", "--scenario", LOOKUP_HELD});
     const bool bStarted = !::testing::Test::HasFatalFailure() && s.pRun != nullptr;
     RC_ASSERT(bStarted);
     CTicketRun run{s};
@@ -482,6 +572,8 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
     RC_ASSERT(bOpened);
     run.hDlg = run.pTicket->m_hWnd;
     run.markets = BoxItems(run.hDlg, IDC_TICKET_MARKET);
+    const bool bListening = s.App().AddSink(run.lookups.GetSinkRecord()) != FALSE;
+    RC_ASSERT(bListening);
     const std::vector<UINT> commands = CZORVAT32App::GetOrderTicketCommands();
     for (const STEP& step : steps) {
         // A failing sequence tells each step with the fields as they read before it.
@@ -492,8 +584,19 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             RC_LOG() << " |" << strField;
         RC_LOG() << "\n";
         const bool bOrderPendingBefore = run.pTicket->GetPending().IsOrderPending() != FALSE;
+        const int nReviewsAtStart = run.nReviewsAnswered;
+        const bool bReviewsDueBefore = run.bReviewsDue;
+        bool bLookupMayApplyBefore = false;
+        // The field the keys are in, as it reads.
+        const HWND hKeysBefore = GetFocus();
+        const int nKeysField = IsChild(run.hDlg, hKeysBefore) ? GetDlgCtrlID(hKeysBefore) : 0;
+        const std::string strKeysField = nKeysField != 0 ? ControlText(run.hDlg, nKeysField) : "";
         const std::string strSideBefore = BoxSelection(run.hDlg, IDC_TICKET_SIDE);
         int nClicked = 0, nReviewsBefore = 0;
+        // A ticker, market, command or Reset may have asked for another symbol since the lookup.
+        for (int nKind : {CHOOSE_TICKER, CHOOSE_MARKET, TICKET_COMMAND, ROW_ORDER, FILL_ORDER, RESET})
+            if (step.nKind == nKind)
+                run.bLookupFresh = false;
         std::string strClickedTyped;
         switch (step.nKind) {
         case TYPE_QUANTITY: run.Type(IDC_TICKET_QUANTITY, QUANTITIES[step.nArg % 4]); break;
@@ -526,8 +629,27 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
                 run.Touch(nId);
             break;
         case RESET:
-            ClickControl(run.hDlg, IDC_TICKET_RESET);
-            PumpPending();
+            // Clicked, or at once, before the terminal reads a reply held meanwhile.
+            if (step.nArg % 2 == 0) {
+                ClickControl(run.hDlg, IDC_TICKET_RESET);
+                PumpPending();
+            } else {
+                NotifyControl(run.hDlg, IDC_TICKET_RESET, BN_CLICKED);
+            }
+            // The order thrown away takes its check and its lookup with it.
+            run.bReviewsDue = false;
+            run.bLookupMayApply = false;
+            break;
+        case LOOKUP:
+            run.LookUp(step.nArg);
+            run.touched.clear();        // the command's ticket: only what it keeps is the trader's
+            for (int nId : FIELDS)
+                run.Touch(nId);
+            break;
+        case ANSWER_LOOKUP:
+            bLookupMayApplyBefore = run.bLookupMayApply;
+            run.AnswerLookups(false);
+            run.bLookupMayApply = false;
             break;
         case TAKE_REPLIES: run.TakeReplies(step.nArg % 2 == 1); break;
         case MODIFY_HELD: run.ModifyWhileOrderEnds(step.nArg); break;
@@ -604,8 +726,25 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
                 RC_ASSERT(bKeysBack);
             }
         }
-        if (step.nKind == TAKE_REPLIES || step.nKind == SUBMIT_CLICKED || step.nKind == SUBMIT_ENTER ||
-            step.nKind == CLICK_TYPE || step.nKind == MODIFY_HELD) {
+        // A review opens only for a check that left since the last Reset: one withdrawn opens none.
+        if (!bReviewsDueBefore && step.nKind != SUBMIT_NOTIFIED && step.nKind != SUBMIT_CLICKED && step.nKind != SUBMIT_ENTER &&
+            step.nKind != REVIEW_HELD && step.nKind != REVIEW_ANSWERS_LOOKUP)
+            RC_ASSERT(run.nReviewsAnswered == nReviewsAtStart);
+        // Replies read while the keys stay in a field leave it as typed, a review opened and closed
+        // over it too: the next key goes on from what the trader sees.
+        if ((step.nKind == TAKE_REPLIES || step.nKind == SUBMIT_NOTIFIED || step.nKind == REVIEW_HELD ||
+             step.nKind == ANSWER_LOOKUP) &&
+            nKeysField != 0 && GetFocus() == hKeysBefore) {
+            const size_t nField = static_cast<size_t>(std::find(std::begin(FIELDS), std::end(FIELDS), nKeysField) - std::begin(FIELDS));
+            if (nField < std::size(FIELDS) && before[nField] == after[nField]) {
+                RC_LOG() << "field " << nKeysField << " with the keys: '" << strKeysField << "', then '"
+                         << ControlText(run.hDlg, nKeysField) << "'\n";
+                RC_ASSERT(ControlText(run.hDlg, nKeysField) == strKeysField);
+            }
+        }
+        if ((step.nKind == TAKE_REPLIES || step.nKind == SUBMIT_CLICKED || step.nKind == SUBMIT_ENTER ||
+             step.nKind == CLICK_TYPE || step.nKind == MODIFY_HELD || step.nKind == ANSWER_LOOKUP) &&
+            !bLookupMayApplyBefore) {
             // No reply changed a choice or a key, but for an untouched field of an order sent
             // emptied by its acknowledgement; no key went into a field it was not typed in.
             for (size_t i = 0; i < before.size(); ++i) {
@@ -773,4 +912,18 @@ TEST_F(TicketProperty, AReviewLeftWhileTheTraderTypesGivesTheKeysBackToTheFieldT
                     {SUBMIT_NOTIFIED, 0}, {TYPE_QUANTITY, 0}, {TYPE_QUANTITY, 0}, {TYPE_QUANTITY, 0}, {TYPE_QUANTITY, 0},
                     {TYPE_QUANTITY, 0}, {REVIEW_HELD, 0}, {REVIEW_HELD, 0}, {FILL_ORDER, 0}, {TYPE_QUANTITY, 0},
                     {CLICK_TYPE, 0}});
+}
+
+// An order checked and its review not yet open when the trader resets the ticket: the check goes
+// with the order thrown away, and its reply opens no review over the empty ticket.
+TEST_F(TicketProperty, ResetWithTheCheckHeldOpensNoReview)
+{
+    RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {RESET, 1}, {TAKE_REPLIES, 0}});
+}
+
+// Ticker lookup > Order Ticket on a symbol of another market, the order typed and submitted on the
+// ticket's market: the lookup's answer, read while the review is open, is told and moves nothing.
+TEST_F(TicketProperty, ALookupAnsweredDuringTheReviewLeavesTheTicket)
+{
+    RunKept(*this, {{CHOOSE_MARKET, 0}, {LOOKUP, 0}, {TYPE_QUANTITY, 0}, {TYPE_LIMIT, 0}, {REVIEW_ANSWERS_LOOKUP, 1}});
 }

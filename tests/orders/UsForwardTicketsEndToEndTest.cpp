@@ -98,7 +98,7 @@ const std::vector<FORM_ORDER>& FormOrders()
          {"1002", "10020", "1", "ALPN", "1000", "0", "10.5", "", "1", "3", "261211", "", "@4", "", "", "", "", "", "", ""},
          {"1002", "10020", "1", "ALPN", "1000", "0", "10.5", "", "1", "3", "261211", "secret", "", "", "", "", "", "", "",
           "", "", "", "", ""},
-         "Order 1 accepted: account 10020, Buy 1000 ALPN at 10.5000 Limit Good till date 11/12/2026."},
+         "Order 1 accepted: account 10020, Buy 1,000 ALPN at 10.5000 Limit Good till date 11/12/2026."},
         {"us_option_series", IDD_FORM_US_ORDER,
          [](UsForwardSession& s) {
              const HWND h = s.Open<CPlaceOrderDlg>(IDD_FORM_US_ORDER)->m_hWnd;
