@@ -537,8 +537,14 @@ void CModifyOrderForm::EndWithOrder(long nStatus, LPCSTR pszReference)
                       : nStatus == ORDER_STATUS_EXPIRED   ? 2
                                                           : 3;
     if (IsFirstToTellOrderEnd(GetRoads().bKse, Whole(m_nOrder))) {
+        // The order named as the order-status tables name it when they tell its end: side, then a
+        // KSE stock's symbol, an option's series or a US symbol.
+        const CString strName = GetRoads().bKse ? KseOrderName(atol(m_order.strSymbol))
+                                : IsOptionOrder()  ? GetSeriesText()
+                                                   : m_order.strSymbol;
         CString strText;
         strText.FormatMessage((pszReference != nullptr ? s_withReference : s_alone)[nKind], static_cast<LPCSTR>(Whole(m_nOrder)),
+                              static_cast<LPCSTR>(m_order.strSide), static_cast<LPCSTR>(strName),
                               pszReference != nullptr ? pszReference : "");
         ShowMarketInfo(strText, 0, 1);
     }

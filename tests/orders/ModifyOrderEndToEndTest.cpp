@@ -239,7 +239,7 @@ TEST_F(ModifySession, OpenOrdersAreModifiedAndCancelledFromTheirRows)
         const std::string strAck = "Order " + strCancelled + " cancelled: account 10020.";
         EXPECT_EQ(strTold.find(strAck), strTold.rfind(strAck)) << strTold;
         EXPECT_NE(std::string::npos, strTold.find(strAck)) << strTold;
-        EXPECT_EQ(std::string::npos, strTold.find("Order " + strCancelled + " (reference")) << strTold;
+        EXPECT_EQ(std::string::npos, strTold.find(", reference ")) << strTold;
         EXPECT_EQ(nBefore, whileReviewed.size()) << "nothing sent before the review; the server received:\n"
                                                   << LinesAfter(whileReviewed, nBefore);
         EXPECT_EQ("100", strReviewedQuantity) << "the preview's fields in their places";
@@ -285,7 +285,7 @@ TEST_F(ModifySession, OnlyItsOwnOrderAndRepliesEndTheFormAndAFailedLoadSendsNoth
     NotifyControl(pForm->m_hWnd, IDC_MODIFY_CANCEL, BN_CLICKED);
     ASSERT_TRUE(PumpUntil([&] { return Form() == nullptr; }));
     EXPECT_EQ(nCancels, Count("OC"));
-    EXPECT_NE(std::string::npos, pRun->InfoText().find("Order " + strShown + " (reference R1) was filled.\n"))
+    EXPECT_NE(std::string::npos, pRun->InfoText().find("Order " + strShown + " (Buy ALPN) was filled, reference R1.\n"))
         << pRun->InfoText();
     EXPECT_EQ(std::string::npos, pRun->InfoText().find("Order " + strShown + " cancelled")) << pRun->InfoText();
 

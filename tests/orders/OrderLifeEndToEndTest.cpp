@@ -211,7 +211,9 @@ TEST_F(OrderLifeSession, AReplyThatEndsTheOrderStopsTheReviewedChange)
     EXPECT_EQ(1u, Count("OW"));
     EXPECT_EQ(0u, Count("OM")) << Lines("OM");
     EXPECT_EQ(std::string(COrderStatus::GetText(5)), Shown(IDS_TABLE_US_ORDERS, nOrder, OC_STATUS));
-    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order " + strOrder + " has been cancelled: the form closes")) << pRun->InfoText();
+    // Told once, in the words the order-status tables use for it, and that the form closes.
+    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order " + strOrder + " (Buy ")) << pRun->InfoText();
+    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), ") has been cancelled: the form closes")) << pRun->InfoText();
 }
 
 // Found by the order-life property: a forward order's resting line told again after its fill's
@@ -251,7 +253,8 @@ TEST_F(OrderLifeSession, AReplyThatShowsTheOrderEndedClosesItsForm)
                                        std::string("$EN|0|XC|0|1")})
         Line(strLine, 0);
     EXPECT_EQ(nullptr, App().GetModifyOrderForm());
-    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order 70507 is no longer open: the form closes")) << pRun->InfoText();
+    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), ") is no longer open: the form closes")) << pRun->InfoText();
+    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order 70507 (")) << pRun->InfoText();
 
     const std::string strOrder = Place(MSG_KR, "||1002|10020|1|1|101|100|0|800||0|||secret", 17, IDS_TABLE_KSE_ORDERS);
     ASSERT_FALSE(strOrder.empty());
@@ -273,7 +276,9 @@ TEST_F(OrderLifeSession, AReplyThatShowsTheOrderEndedClosesItsForm)
     EXPECT_TRUE(FinishedSteps()) << "the change was reviewed";
     ClearDialogSteps();
     EXPECT_EQ(0u, Count("KM")) << Lines("KM");
-    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order " + strOrder + " has been cancelled: the form closes")) << pRun->InfoText();
+    // Told once, in the words the order-status tables use for it, and that the form closes.
+    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order " + strOrder + " (Buy ")) << pRun->InfoText();
+    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), ") has been cancelled: the form closes")) << pRun->InfoText();
 }
 
 // A US order and a KSE order of the same number, both cancelled: each end is told.

@@ -125,10 +125,11 @@ std::string KseOrder(const std::string& strOrder, const char* pszOpen, const cha
                        {25, "S" + strOrder}});
 }
 
-std::string FormText(UINT nId, const std::string& strOrder)
+// The form's word of its order's end, the order named by its side and symbol.
+std::string FormText(UINT nId, const std::string& strOrder, const char* pszSide, const char* pszName)
 {
     CString strText;
-    strText.FormatMessage(nId, strOrder.c_str());
+    strText.FormatMessage(nId, strOrder.c_str(), pszSide, pszName);
     return static_cast<LPCSTR>(strText);
 }
 }  // namespace
@@ -231,7 +232,7 @@ TEST_F(OrderEndsSession, AModifyFormFollowsItsOrderToItsEnd)
     ASSERT_NE(nullptr, App().GetModifyOrderForm());
     Line(UsTrade("9100", strOrder, "100", "30.00"));
     ASSERT_TRUE(PumpUntil([&] { return App().GetModifyOrderForm() == nullptr; })) << pRun->InfoText();
-    EXPECT_EQ(1, Told(FormText(IDS_FORM_ORDER_FILLED, strOrder))) << pRun->InfoText();
+    EXPECT_EQ(1, Told(FormText(IDS_FORM_ORDER_FILLED, strOrder, "Buy", "ALPN"))) << pRun->InfoText();
 
     // The KSE regular board's own form, its order cancelled while the change is reviewed.
     strOrder = Place(MSG_KR, "||1002|10020|1|1|101|100|0|800||0|||secret", 17, IDS_TABLE_KSE_ORDERS);
