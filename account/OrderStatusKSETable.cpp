@@ -9,7 +9,6 @@
 #include "market/TableLinks.h"
 #include "refdata/ZorvatTypes.h"
 
-#define IDS_NOTICE_ORDER_ENDED 55349
 
 namespace {
 enum {
@@ -232,7 +231,7 @@ void COrderStatusKSETable::NoticeEnded(CServerMessage* pMsg, CDataBuffer* pRow, 
     if (m_pFilter != nullptr || !IsEndedStatus(nStatus) || !IsFirstToTellOrderEnd(TRUE, pMsg->GetFieldText(0)))
         return;
     const CString inserts[] = {pMsg->GetField(0), pRow->GetText(KC_SIDE, TRUE), KseOrderName(pRow->GetLong(KC_STOCK))};
-    PostNotice(IDS_NOTICE_ORDER_ENDED, inserts);
+    PostNotice(nStatus == STATUS_EXPIRED ? IDS_NOTICE_ORDER_EXPIRED : IDS_NOTICE_ORDER_ENDED, inserts);
 }
 
 BOOL COrderStatusKSETable::OnOwnCellClick(CViewRow* pRow, int nCol)

@@ -19,7 +19,6 @@
 #include "refdata/ZorvatGlobals.h"
 #include "refdata/ZorvatTypes.h"
 
-#define IDS_NOTICE_ORDER_ENDED 55349
 
 namespace {
 enum {
@@ -354,7 +353,7 @@ void COrderStatusTable::NoticeEnd(CServerMessage* pMsg, const CDataBuffer* pRow,
         !IsFirstToTellOrderEnd(FALSE, pMsg->GetFieldText(CF_ORDER)))
         return;
     const CString inserts[] = {pMsg->GetField(CF_ORDER), pRow->GetText(OC_SIDE, TRUE), OrderName(pRow)};
-    PostNotice(IDS_NOTICE_ORDER_ENDED, inserts);
+    PostNotice(nStatus == STATUS_EXPIRED ? IDS_NOTICE_ORDER_EXPIRED : IDS_NOTICE_ORDER_ENDED, inserts);
 }
 
 BOOL COrderStatusTable::OnOwnCellClick(CViewRow* pRow, int nCol)

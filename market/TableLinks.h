@@ -41,6 +41,10 @@ CString OptionSeriesName(LPCSTR pszUnderlying, int nRight, double dStrike, long 
 // noted, the first time for the order of that market family and number; the user's log-off
 // forgets them.
 BOOL IsFirstToTellOrderEnd(BOOL bKse, LPCSTR pszOrder);
+// The order-status tables' word of an order's end: "%1" the order, "%2 %3" its side and name;
+// cancelled, or (of our own) expired, which reads as no cancellation.
+#define IDS_NOTICE_ORDER_ENDED   55349
+#define IDS_NOTICE_ORDER_EXPIRED 40486
 
 // The clicked data row's window shows only the rows whose column equals the clicked cell's text,
 // on top of its present filters (with bWhileFiltered only while it shows them: its sum mode is

@@ -110,6 +110,9 @@ TEST_F(OrderLifeSession, AnEndedOrderStaysEnded)
     EXPECT_EQ(std::string(COrderStatus::GetText(7)), Shown(IDS_TABLE_US_ORDERS, 802, OC_STATUS));
     EXPECT_EQ("100", Shown(IDS_TABLE_US_ORDERS, 802, OC_FILLED));
     EXPECT_EQ(1u, ToldFills(802));
+    // Its end told as an expiry, no cancellation.
+    EXPECT_EQ(1u, TimesIn(pRun->InfoText(), "Order 802 (Buy ALPN) expired.")) << pRun->InfoText();
+    EXPECT_EQ(0u, TimesIn(pRun->InfoText(), "Order 802 (Buy ALPN) has been cancelled")) << pRun->InfoText();
 
     // A KSE order's fill line told after its cancel: cancelled, with the fill.
     Line(KseOrder(803, 100, 100, 0, 2));
