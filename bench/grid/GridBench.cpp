@@ -147,10 +147,13 @@ private:
     CTableWindow m_grid;
 };
 
+// The grids, made by the first benchmark that asks for each and destroyed by main: a grid's window
+// unregisters from the platform's globals, which exit may destroy before a static of this file.
+std::unique_ptr<CBenchGrid> s_pBenches[2];
+
 // The grid whose columns keep their widths, or (bFit) the one whose columns fit what they hold.
 CBenchGrid& Bench(BOOL bFit = FALSE)
 {
-    static std::unique_ptr<CBenchGrid> s_pBenches[2];
     std::unique_ptr<CBenchGrid>& pBench = s_pBenches[bFit ? 1 : 0];
     if (!pBench && bFit) {
         pBench = std::make_unique<CBenchGrid>(TRUE, nullptr);
@@ -408,5 +411,7 @@ int main(int argc, char** argv)
     reporter.PrintRatios();
     fflush(stdout);
     benchmark::Shutdown();
+    for (std::unique_ptr<CBenchGrid>& pBench : s_pBenches)
+        pBench.reset();
     return 0;
 }

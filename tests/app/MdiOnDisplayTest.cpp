@@ -26,16 +26,28 @@
 namespace {
 const UINT ID_ORDER_TICKET = 33049;
 
+enum SHOWN { ICON, NORMAL, MAXIMISED, CLOSED };
+
+SHOWN ShownAs(HWND hWnd)
+{
+    if (!IsWindow(hWnd) || !IsWindowVisible(hWnd))
+        return CLOSED;
+    return IsIconic(hWnd) ? ICON : IsZoomed(hWnd) ? MAXIMISED : NORMAL;
+}
+
 // A click of the window system's own on a button of the window's caption, or (bOnBar) of the
-// frame's menu bar, where a maximised window keeps its buttons.
-::testing::AssertionResult Click(CMDIFrameWnd* pFrame, HWND hWnd, UINT uCommand, bool bOnBar)
+// frame's menu bar, where a maximised window keeps its buttons. The click reaches the terminal
+// when the display passes it on, which a loaded machine delays: the window is waited for until
+// it shows as the button says (or a generous bound passes), then what that left to draw is drawn.
+::testing::AssertionResult Click(CMDIFrameWnd* pFrame, HWND hWnd, UINT uCommand, bool bOnBar, SHOWN shown)
 {
     POINT pt;
     if (!(bOnBar ? TbQtMenuBarButtonOnScreen(pFrame->m_hWnd, uCommand, &pt) : TbQtTitleButtonOnScreen(hWnd, uCommand, &pt)))
         return ::testing::AssertionFailure() << "no button " << std::hex << uCommand << (bOnBar ? " on the bar" : "");
     RunOnDisplay({"xdotool", "mousemove", "--sync", std::to_string(pt.x), std::to_string(pt.y)});
     RunOnDisplay({"xdotool", "click", "1"});
-    PumpFor(400);
+    PumpUntil([&] { return ShownAs(hWnd) == shown; }, 30000);
+    PumpPending();
     return ::testing::AssertionSuccess();
 }
 
@@ -61,8 +73,6 @@ const UINT ID_ORDER_TICKET = 33049;
     return ::testing::AssertionSuccess();
 }
 
-enum SHOWN { ICON, NORMAL, MAXIMISED, CLOSED };
-
 // Every button of the window's caption, of its icon and of the menu bar while it is maximised,
 // clicked in turn; after each the window's state, and the caption it shows drawn.
 void ClickEveryButton(CMDIFrameWnd* pFrame, HWND hWnd)
@@ -81,7 +91,7 @@ void ClickEveryButton(CMDIFrameWnd* pFrame, HWND hWnd)
         {SC_CLOSE, false, CLOSED, "the icon's close"}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.pszWhat);
-        ASSERT_TRUE(Click(pFrame, hWnd, step.uCommand, step.bOnBar));
+        ASSERT_TRUE(Click(pFrame, hWnd, step.uCommand, step.bOnBar, step.shown));
         if (step.shown == CLOSED) {
             EXPECT_FALSE(IsWindow(hWnd) && IsWindowVisible(hWnd));
             continue;
@@ -163,7 +173,7 @@ TEST(MdiOnDisplay, DISABLED_TheTradersClicks)
                     ClickEveryButton(pFrame, hWnd);
                     continue;
                 }
-                ASSERT_TRUE(Click(pFrame, hWnd, SC_CLOSE, false));
+                ASSERT_TRUE(Click(pFrame, hWnd, SC_CLOSE, false, CLOSED));
                 EXPECT_FALSE(IsWindow(hWnd) && IsWindowVisible(hWnd)) << "the caption's close";
             }
         }

@@ -63,11 +63,9 @@ namespace {
 
 std::atomic<long long> s_nLastBeat{0};     // steady clock, milliseconds
 std::atomic<int> s_nWatching{0};           // pumps waiting now
-#ifdef __SANITIZE_ADDRESS__
-std::atomic<int> s_nLimitMs{60000};        // the sanitizers run every handler several times slower, more so on a loaded machine
-#else
-std::atomic<int> s_nLimitMs{5000};
-#endif
+// Generous: a frozen queue never turns again, while one handler on a loaded machine (every core
+// busy, the sanitizers) may take seconds; a few seconds' limit ended sound runs.
+std::atomic<int> s_nLimitMs{60000};
 pthread_t s_mainThread;
 
 long long NowMs()

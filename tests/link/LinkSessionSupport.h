@@ -37,7 +37,7 @@ private:
 };
 
 // The watch on the window queue, for the whole program: while a pump of these helpers (or one
-// that holds a CQueueWatch) waits, a queue that turns no message for the limit (5 s) ends the
+// that holds a CQueueWatch) waits, a queue that turns no message for the limit (60 s) ends the
 // run with the stack of the stuck thread on the error output, so a frozen terminal fails its
 // test instead of hanging it. Beat: the queue turned; modal loops turn it through the pump's
 // timer too.

@@ -2,10 +2,11 @@
 // minimises when closed, the message column that keeps its widest width, and the server's
 // notices and hello reply it takes as a message sink.
 #include <gtest/gtest.h>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "tests/app/AppTestSupport.h"
 #include "framework/window/TableWindowArea.h"
@@ -15,6 +16,7 @@
 #include "link/ServerMessage.h"
 #include "platform/win/gdi/PixelBuffer.h"
 #include "platform/win/gdi/ImageCodec.h"
+#include "platform/win/gdi/TextEngine.h"
 #include "platform/win/kernel/CodePage.h"
 #include "platform/win/user/Clipboard.h"
 #include "platform/win/user/MessageBox.h"
@@ -278,22 +280,55 @@ TEST_F(InfoFixture, WindowShowsOnlyTheLinesTheLogHolds)
     EXPECT_EQ(strEmpty, LinePixels(grid, 2));
 }
 
+// The text engine's work, counted as it passes through to the engine in use: what a line costs
+// the window, in texts measured and drawn, whatever the machine's speed.
+struct CCountingTextEngine : ITbTextEngine
+{
+    ITbTextEngine* pEngine = TbGetTextEngine();
+    long nMeasures = 0;
+    long nDraws = 0;
+    CCountingTextEngine() { TbSetTextEngine(this); }
+    ~CCountingTextEngine() override { TbSetTextEngine(pEngine); }
+    std::shared_ptr<void> CreateFace(const LOGFONTA& lf) override { return pEngine->CreateFace(lf); }
+    void GetMetrics(void* pFace, TEXTMETRICA* pMetrics) override { pEngine->GetMetrics(pFace, pMetrics); }
+    int MeasureWidth(void* pFace, const char* psz, int cb) override
+    {
+        ++nMeasures;
+        return pEngine->MeasureWidth(pFace, psz, cb);
+    }
+    void Draw(void* pFace, CTbPixelBuffer& target, const std::vector<RECT>& clip, int x, int yTop, const char* psz, int cb,
+              uint32_t pxColor, BOOL bRtl) override
+    {
+        ++nDraws;
+        pEngine->Draw(pFace, target, clip, x, yTop, psz, cb, pxColor, bRtl);
+    }
+    void EndDrawing() override { pEngine->EndDrawing(); }
+    BOOL HasFace(const char* pszFace) override { return pEngine->HasFace(pszFace); }
+};
+
 TEST_F(InfoFixture, LateLinesCostWhatEarlyLinesDid)
 {
-    using clock = std::chrono::steady_clock;
-    auto timeBatch = [&] {
-        const auto start = clock::now();
-        for (int i = 0; i < 2000; ++i)
+    CNorvApp::ShowTable(pTable);
+    PumpPending();
+    CCountingTextEngine engine;
+    // A batch of lines and the paint that shows them: the texts measured and drawn for it.
+    auto batch = [&] {
+        const long nMeasures = engine.nMeasures, nDraws = engine.nDraws;
+        for (int i = 0; i < 1000; ++i)
             pTable->AddText("A notice of an ordinary length, as the server sends them all day");
-        return std::chrono::duration<double>(clock::now() - start).count();
+        PumpPending();
+        return std::make_pair(engine.nMeasures - nMeasures, engine.nDraws - nDraws);
     };
-    const double dFirst = timeBatch();
-    for (int i = 0; i < 46; ++i)
-        timeBatch();
-    const double dLate = timeBatch();
-    EXPECT_EQ(96000, pTable->GetLineCount());
-    // Generous: only a cost that grows with the log (a measure of every line) is caught.
-    EXPECT_LT(dLate, dFirst * 4 + 0.05) << "first " << dFirst << " s, late " << dLate << " s";
+    const auto first = batch();
+    batch();
+    batch();
+    const auto late = batch();
+    EXPECT_EQ(4000, pTable->GetLineCount());
+    EXPECT_GE(first.first, 1000) << "each line is measured for the message column";
+    // A cost that grows with the log (a measure of every earlier line) makes the fourth thousand
+    // lines cost thousands of times what the first did.
+    EXPECT_LE(late.first, first.first) << "texts measured";
+    EXPECT_LE(late.second, first.second) << "texts drawn";
 }
 
 TEST_F(InfoFixture, ServerNoticesBecomeLinesAndBoxes)

@@ -311,7 +311,8 @@ TEST_F(OrderRoadSession, TheNextOrderInOneTicketCarriesNothingOfTheLast)
 
 // The server's refusals show their texts in the information window, each a line of its own: a
 // check's error sends no order; an order's error leaves the ticket as it was; ticker information
-// of another market than the ticket's tells so.
+// of another market than the ticket's tells so; a KSE limit typed in dinars is off the board's
+// tick, which is in fils.
 TEST_F(OrderRoadSession, RefusalsShowTheServersText)
 {
     const struct
@@ -319,16 +320,18 @@ TEST_F(OrderRoadSession, RefusalsShowTheServersText)
         const char* pszFail;            // the server's forced error, "" for none
         const char* pszRoad;
         const char* pszTicker;          // typed after the road's order and looked up; no Submit
+        const char* pszLimit;           // typed over the road's limit, null to keep it
         const char* pszShown;
     } cases[] = {
-        {"KV=652", "kse_regular", nullptr, "Unknown symbol"},
-        {"OV=428", "us_limit", nullptr, "Not enough cash: 0 available"},
-        {"OV=433", "us_limit", nullptr, "The price must be a multiple of 0"},
-        {"OV=652", "us_limit", nullptr, "Unknown symbol"},
-        {"KA=442", "kse_forward", nullptr, "Quantity is below the least this order takes"},
-        {"KQ=724", "kse_contract", nullptr, "This order is not open"},
-        {"KQ=447", "kse_contract", nullptr, "The price is outside the day's limits"},
-        {"", "us_limit", "GHB", "The symbol is traded on another market"},
+        {"KV=652", "kse_regular", nullptr, nullptr, "Unknown symbol"},
+        {"OV=428", "us_limit", nullptr, nullptr, "Not enough cash: 0 available"},
+        {"OV=433", "us_limit", nullptr, nullptr, "The price must be a multiple of 0"},
+        {"OV=652", "us_limit", nullptr, nullptr, "Unknown symbol"},
+        {"KA=442", "kse_forward", nullptr, nullptr, "Quantity is below the least this order takes"},
+        {"KQ=724", "kse_contract", nullptr, nullptr, "This order is not open"},
+        {"KQ=447", "kse_contract", nullptr, nullptr, "The price is outside the day's limits"},
+        {"", "us_limit", "GHB", nullptr, "The symbol is traded on another market"},
+        {"", "kse_regular", nullptr, "0.842", "The price must be a multiple of 0.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pszFail) + " " + c.pszRoad);
@@ -339,6 +342,8 @@ TEST_F(OrderRoadSession, RefusalsShowTheServersText)
         const HWND hDlg = pTicket->m_hWnd;
         const std::string strBefore = pRun->InfoText();
         const bool bOrderRefused = std::string(c.pszFail).rfind(road.pszOrder, 0) == 0;     // the order, not its check
+        if (c.pszLimit != nullptr)
+            EnterText(hDlg, IDC_TICKET_LIMIT, c.pszLimit);
         if (c.pszTicker != nullptr) {
             const LRESULT nTypes = SendDlgItemMessageA(hDlg, IDC_TICKET_TYPE, CB_GETCOUNT, 0, 0);
             SetDlgItemTextA(hDlg, IDC_TICKET_TICKER, c.pszTicker);

@@ -101,6 +101,10 @@ bool UncoveredPoint(const SCREEN_RECT& owner, const SCREEN_RECT& box, int& x, in
     return true;
 }
 
+// How long a step may take the display and the window manager: generous, as every core may be
+// busy; a step that went wrong never comes.
+const int BOUND_MS = 30000;
+
 bool WaitFor(const std::function<bool()>& fnDone, int nMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
@@ -146,7 +150,7 @@ void ClickOwner(const std::string& strOwner, const std::string& strOver, const c
     // The window manager hands the keyboard to the window clicked at once; the modal window
     // takes it back a moment later.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (!WaitFor([&] { return KeyboardWindow() == strOver; }, 2000))
+    if (!WaitFor([&] { return KeyboardWindow() == strOver; }, BOUND_MS))
         Fail(std::string("after a click on the ") + pszOwner + " the keys are not with the " + pszOver);
 }
 
@@ -157,12 +161,12 @@ void Trader(const std::string& strNoKey)
 {
     // The terminal is the larger of the two windows.
     std::vector<std::string> shown;
-    if (!WaitFor([&] { return (shown = ShownWindows()).size() == 2; }, 10000))
+    if (!WaitFor([&] { return (shown = ShownWindows()).size() == 2; }, BOUND_MS))
         Fail("the lock did not show over the terminal");
     if (Geometry(shown[0]).cy < Geometry(shown[1]).cy)
         std::swap(shown[0], shown[1]);
     const std::string strTerminal = shown[0], strLock = shown[1];
-    if (!WaitFor([&] { return KeyboardWindow() == strLock; }, 3000))
+    if (!WaitFor([&] { return KeyboardWindow() == strLock; }, BOUND_MS))
         Fail("the lock did not take the keys when it opened");
     Xdotool({"type", "--delay", "20", "Se"});
     ClickOwner(strTerminal, strLock, "terminal", "lock");
@@ -172,17 +176,17 @@ void Trader(const std::string& strNoKey)
     const std::string strBox = NewWindow({strTerminal, strLock});
     if (strBox.empty())
         Fail("Escape on the lock asked nothing");
-    if (!WaitFor([&] { return KeyboardWindow() == strBox; }, 3000))
+    if (!WaitFor([&] { return KeyboardWindow() == strBox; }, BOUND_MS))
         Fail("the question did not take the keys when it opened");
     ClickOwner(strLock, strBox, "lock", "question");
     Xdotool({"key", strNoKey});
-    if (!WaitFor([&] { return ShownWindows().size() == 2; }, 3000))
+    if (!WaitFor([&] { return ShownWindows().size() == 2; }, BOUND_MS))
         Fail("the question's key for No did not answer it");
-    if (!WaitFor([&] { return KeyboardWindow() == strLock; }, 3000))
+    if (!WaitFor([&] { return KeyboardWindow() == strLock; }, BOUND_MS))
         Fail("the lock did not take the keys back when its question was answered");
     Xdotool({"type", "--delay", "20", "ret"});
     Xdotool({"key", "Return"});
-    if (!WaitFor([&] { return ShownWindows().size() == 1; }, 3000))
+    if (!WaitFor([&] { return ShownWindows().size() == 1; }, BOUND_MS))
         Fail("the lock stayed: its field does not hold the password typed");
 }
 
@@ -232,5 +236,5 @@ TEST(PauseLockOnDisplay, DISABLED_TheTradersRoad)
 
 TEST(PauseLockOnDisplay, ModalWindowsTakeTheKeysBackAfterAClickOnTheirOwner)
 {
-    RunCaseOnDisplay("PauseLockOnDisplay.DISABLED_TheTradersRoad", 30000);
+    RunCaseOnDisplay("PauseLockOnDisplay.DISABLED_TheTradersRoad", 240000);
 }

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
 #include <sys/socket.h>
 #include "SimSession.h"
 #include "link/ServerMessage.h"
@@ -17,32 +19,72 @@ namespace {
 
 const char* const s_liveSymbols[] = {"ALPN", "CRST", "PRSM", "QNTL", "BRKT"};
 
-// A logged-in client that asked for the quotations of some US symbols and for the KSE tables
+// A logged-in client's requests for the quotations of some US symbols and for the KSE tables
 // with live lines: quotations, books, trades and indices.
-bool Subscribe(CSimSession& s)
+void AskForLiveTables(CSimSession& s)
 {
-    if (!s.Handshake())
-        return false;
     s.Request("UL", "trader|secret|");
     for (const char* psz : s_liveSymbols)
         s.Request("GS", std::string(psz) + "|1");
     for (const char* psz : {"SQ", "OB", "LX"})
         s.Request(psz, "");
     s.Request("TE", "1");
-    // Up to the reply of the last request, so that what follows is live lines only: the replies
-    // show the market as it stood when each was answered, which depends on the timing. A live
-    // trade line goes out only after that reply.
-    return s.client.ReadUntil("~TE|", 5000, &s.lines);
 }
 
-// The live lines received, by their sequence number (the last field).
-std::map<long, std::string> LiveBySeq(const std::vector<std::string>& lines)
+// Up to the reply of the last request, so that what follows is live lines only: the replies
+// show the market as it stood when each was answered, which depends on the timing. A live
+// trade line goes out only after that reply.
+bool ReadPastTheReplies(CSimSession& s)
 {
-    std::map<long, std::string> out;
-    for (const std::string& line : lines)
-        if (line.rfind("~GS|", 0) == 0 && CServerMessage(line.c_str(), 1).GetSize() > 35)
-            out[atol(line.substr(line.rfind('|') + 1).c_str())] = line;
+    return s.client.ReadUntil("~TE|", 30000, &s.lines);
+}
+
+bool Subscribe(CSimSession& s)
+{
+    if (!s.Handshake())
+        return false;
+    AskForLiveTables(s);
+    return ReadPastTheReplies(s);
+}
+
+// The live US quotations received, as the market's walk alone decides them: without their time
+// (field 6) and their event number (field 35). The number counts the events of the accounts
+// logged in too, which come with the walk's trades from each login on, and the simulated time is
+// paced by that count: both depend on when a run logged in. Prices, sizes, trades and volumes
+// depend on the seed alone.
+std::vector<std::string> LiveQuotes(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        const CServerMessage msg(line.c_str(), 1);
+        if (line.rfind("~GS|", 0) != 0 || msg.GetSize() <= 35)
+            continue;
+        std::string strWalk;
+        for (int i = 0; i < msg.GetSize(); ++i)
+            if (i != 6 && i != 35)
+                strWalk += std::string(msg.GetFieldText(i)) + "|";
+        out.push_back(strWalk);
+    }
     return out;
+}
+
+// How many lines two runs show alike as one walk: the later run's first line stands somewhere
+// in the earlier one's, and from there the two go on line for line to the end of either; 0 when
+// no line of one begins such a stretch of the other.
+size_t LinesAlike(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    for (const auto* pEarlier : {&a, &b}) {
+        const std::vector<std::string>& earlier = *pEarlier;
+        const std::vector<std::string>& later = pEarlier == &a ? b : a;
+        for (size_t i = 0; i < earlier.size(); ++i) {
+            size_t n = 0;
+            while (i + n < earlier.size() && n < later.size() && earlier[i + n] == later[n])
+                ++n;
+            if (n > 0 && (i + n == earlier.size() || n == later.size()))
+                return n;
+        }
+    }
+    return 0;
 }
 
 // The load after the login, then market data, an order, a forward order, a contract closed in
@@ -70,27 +112,58 @@ std::vector<std::string> LoadSession(unsigned nSeed)
     return s.lines;
 }
 
-// The live lines up to event 8,000 (two seconds of run time at this rate), so that two runs cover
-// the same events however long each took to log in on a loaded machine.
-std::map<long, std::string> LiveLines(unsigned nSeed)
+// The live US quotations of one server per seed, all running at once, each read from its
+// subscription on, in turn so that none stops taking, until each run shows at least 40 lines
+// alike with another run of its seed (a run of a seed of its own: 40 lines), or a server's run
+// time ends. What is compared is where the lines stand in the market's walk, not how long a run
+// took to log in or how fast it was read.
+std::vector<std::vector<std::string>> LiveLines(const std::vector<unsigned>& seeds)
 {
-    static const long LAST_SEQ = 8000;
-    CSimSession s;
-    EXPECT_TRUE(s.Start({"--seed", std::to_string(nSeed), "--rate", "4000"}));
-    EXPECT_TRUE(Subscribe(s));
-    std::map<long, std::string> out;
-    std::vector<std::string> lines;
-    while (out.empty() || out.rbegin()->first < LAST_SEQ) {
-        lines.clear();
-        if (!s.client.ReadUntil("~GS|", 20000, &lines))
-            break;
-        for (auto& [nSeq, line] : LiveBySeq(lines))
-            if (nSeq <= LAST_SEQ)
-                out[nSeq] = line;
-            else
-                return out;
+    static const size_t LINES = 40;
+    std::vector<std::unique_ptr<CSimSession>> runs;
+    bool bStarted = true;
+    for (unsigned nSeed : seeds) {
+        runs.push_back(std::make_unique<CSimSession>());
+        bStarted = runs.back()->Start({"--seed", std::to_string(nSeed), "--rate", "2000"}) && bStarted;
     }
-    return out;
+    // No live line reaches a session before its login: every run is asked before any is read.
+    for (auto& pRun : runs)
+        bStarted = bStarted && pRun->Handshake();
+    for (auto& pRun : runs)
+        AskForLiveTables(*pRun);
+    for (auto& pRun : runs)
+        bStarted = bStarted && ReadPastTheReplies(*pRun);
+    std::vector<std::vector<std::string>> out(runs.size());
+    if (!bStarted) {
+        ADD_FAILURE() << "a run did not start, log in or answer its subscriptions";
+        return out;
+    }
+    auto enough = [&](size_t i) {
+        size_t nAlike = 0;
+        bool bTwin = false;
+        for (size_t j = 0; j < runs.size(); ++j)
+            if (j != i && seeds[j] == seeds[i]) {
+                bTwin = true;
+                nAlike = std::max(nAlike, LinesAlike(out[i], out[j]));
+            }
+        return (bTwin ? nAlike : out[i].size()) >= LINES;
+    };
+    for (;;) {
+        bool bAll = true;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            bAll = bAll && enough(i);
+            std::vector<std::string> lines;
+            runs[i]->client.ReadUntil("~GS|", 100, &lines);
+            for (std::string& line : LiveQuotes(lines))
+                out[i].push_back(std::move(line));
+            if (runs[i]->client.IsClosed()) {
+                ADD_FAILURE() << "run " << i << " of seed " << seeds[i] << " stopped after " << out[i].size() << " lines";
+                return out;
+            }
+        }
+        if (bAll)
+            return out;
+    }
 }
 
 TEST(Determinism, OneSeedAndOneScriptGiveTheSameRepliesAndLiveLines)
@@ -100,23 +173,14 @@ TEST(Determinism, OneSeedAndOneScriptGiveTheSameRepliesAndLiveLines)
     EXPECT_EQ(first, LoadSession(7));
     EXPECT_NE(first, LoadSession(8)) << "another seed, another book";
 
-    const std::map<long, std::string> a = LiveLines(7), b = LiveLines(7), c = LiveLines(8);
-    int nSame = 0, nOtherSeedSame = 0, nCompared = 0;
-    for (const auto& [nSeq, line] : a) {
-        auto itB = b.find(nSeq);
-        if (itB != b.end()) {
-            EXPECT_EQ(line, itB->second) << "live line " << nSeq;
-            ++nSame;
-        }
-        auto itC = c.find(nSeq);
-        if (itC != c.end()) {
-            ++nCompared;
-            nOtherSeedSame += line == itC->second;
-        }
-    }
-    EXPECT_GT(nSame, 30) << "the two runs' live lines overlap";
-    EXPECT_LE(nOtherSeedSame * 2, nCompared) << "another seed walks another way";
-    EXPECT_NE(a, c);
+    const std::vector<std::vector<std::string>> runs = LiveLines({7, 7, 8});
+    ASSERT_EQ(3u, runs.size());
+    EXPECT_LE(40u, LinesAlike(runs[0], runs[1])) << "one seed, one walk: the same trades and quotes";
+    const std::set<std::string> seven(runs[0].begin(), runs[0].end());
+    const size_t nOtherSeedSame = static_cast<size_t>(
+        std::count_if(runs[2].begin(), runs[2].end(), [&](const std::string& line) { return seven.count(line) > 0; }));
+    EXPECT_LE(nOtherSeedSame * 2, runs[2].size()) << "another seed walks another way";
+    EXPECT_GT(40u, LinesAlike(runs[0], runs[2]));
 }
 
 TEST(Live, LinesFollowTheSubscriptions)
