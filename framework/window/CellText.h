@@ -28,10 +28,13 @@ struct CELL_ROOM
 // all: cut at either end it would read as another value. It stands at its column's alignment
 // inside the margins of the whole cell; a little wider, it takes the margins too; wider than the
 // cell, it becomes a run of '#' (the mark the table engine gives a value it cannot show) over
-// the part that shows. A pane's edge that cuts the cell only hides a part of the value, as it
-// hides the rest of the cell. Any other text stands inside the
+// the part that shows. A value the pane's edge cuts shows what of it lies in view with
+// CUT_MARK at the cut side, inside the part that shows. Any other text stands inside the
 // margins of the part that shows, at its reading start when it is too wide, so that the cut
 // takes its end in its own reading order.
+// The mark a value cut by a pane's edge carries at the cut side: an ellipsis in the code pages
+// the grid draws in.
+#define CUT_MARK "\x85"
 void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room, RECT* prcText, UINT* puFormat);
 
 // The reading order of a cell's text, as DrawText flags: right to left for a text that holds a

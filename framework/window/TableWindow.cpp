@@ -18,6 +18,7 @@
 #include "framework/table/TableColumns.h"
 #include "framework/table/TableKeys.h"
 #include "framework/table/ViewTable.h"
+#include "framework/window/CellText.h"
 #include "framework/window/TWApp.h"
 #include "platform/win/user/Clipboard.h"
 #include "platform/win/user/CommonDialogs.h"
@@ -474,11 +475,31 @@ void CTableWindow::DrawColumnTitle(HDC hdc, int nDisplayCol, const RECT& rcCell)
     const CTBString& strTitle = pColumn->GetTitle();
     RECT rcMeasure = rcText;
     DrawTextA(hdc, strTitle, -1, &rcMeasure, DT_CALCRECT | DT_NOPREFIX | DT_VCENTER | DT_CENTER);
+    const int nWidth = rcMeasure.right - rcMeasure.left;
     UINT uFormat = DT_NOPREFIX | DT_VCENTER;
-    if (rcMeasure.right - rcMeasure.left < rcText.right - rcText.left)
+    if (nWidth < rcText.right - rcText.left)
         uFormat |= DT_CENTER;
     else if (IsMirrored())
         uFormat |= DT_SINGLELINE | DT_RIGHT;
+    // A title the pane's edge cuts would read as another ("Base value" as "value"): it stands in
+    // the part in view from its reading start, its end cut with a mark.
+    const CTableWindowArea* pPane = PaneOfColumn(nDisplayCol);
+    if (pPane != nullptr) {
+        const RECT& rcShown = pPane->GetTitleRect();
+        const int xInk = (uFormat & DT_CENTER) ? (rcText.left + rcText.right - nWidth) / 2
+                         : (uFormat & DT_RIGHT) ? rcText.right - nWidth : rcText.left;
+        if (xInk < rcShown.left || xInk + nWidth > rcShown.right) {
+            rcText.left = std::max(rcText.left, rcShown.left + 3);
+            rcText.right = std::min(rcText.right, rcShown.right - 3);
+            const UINT uReading = CellReadingFlag(strTitle);
+            uFormat = DT_NOPREFIX | DT_VCENTER | DT_END_ELLIPSIS | uReading | (uReading ? DT_RIGHT : DT_LEFT);
+            // Where not even the mark has room, nothing is drawn.
+            SIZE mark = {0, 0};
+            GetTextExtentPoint32A(hdc, "...", 3, &mark);
+            if (rcText.right - rcText.left < mark.cx)
+                return;
+        }
+    }
     DrawTextA(hdc, strTitle, -1, &rcText, uFormat);
 }
 
