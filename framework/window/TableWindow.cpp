@@ -25,6 +25,7 @@
 #include "platform/win/user/Controls.h"
 #include "platform/win/user/Cursor.h"
 #include "platform/win/user/Menu.h"
+#include "platform/win/user/Message.h"
 #include "platform/win/user/Paint.h"
 #include "platform/win/user/Sound.h"
 #include "platform/win/user/SysMetrics.h"
@@ -648,4 +649,10 @@ BOOL RegisterTableWindowCtlClass()
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
     wc.lpszClassName = "NorvTableWindowCtl";
     return RegisterClassA(&wc) != 0;
+}
+
+UINT GetColumnsWidthMessage()
+{
+    static const UINT s_uId = RegisterWindowMessageA("NORVCOLUMNSWIDTH");
+    return s_uId;
 }

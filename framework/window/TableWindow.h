@@ -154,6 +154,9 @@ public:
     int  SetColumnWidth(int nDisplayCol, int nWidth, BOOL bAnimate);   // -1 for a bad column
     int  GetColumnWidth(int nDisplayCol) const;
     int  GetDisplayColumnCount() const { return static_cast<int>(m_widths.size()); }
+    // The width the shown columns want: their own widths, before texts give their room to a
+    // window too narrow for them. When it changes, the parent hears of it (GetColumnsWidthMessage).
+    int  GetWantedColumnsWidth() const;
     void RebuildWidthTable();
     int  AutoFitColumn(int nDisplayCol, BOOL bMeasureOnly);
     // Columns whose width follows what they hold (CTableColumn::m_bFitWidth): each as wide as
@@ -638,6 +641,7 @@ protected:
     int    m_nDigitWidthBold = 8;
     int    m_nSepWidthBold = 4;
     std::vector<int> m_widths;          // current width per display column, 0 = hidden
+    int    m_nWantedWidth = 0;          // the columns' wanted width the parent heard of last
     HPEN   m_hFacePen = nullptr;        // drawing objects, owned
     HPEN   m_hShadowPen = nullptr;
     HBRUSH m_hBackBrush = nullptr;
@@ -714,6 +718,10 @@ public:
     UINT OnGetDlgCode() override;
     void PostNcDestroy() override;
 };
+
+// Posted to a grid's parent when the width its shown columns want changed (wParam: that width),
+// so that a window sized to its columns can follow them as their figures come.
+UINT GetColumnsWidthMessage();
 
 // Registers "NorvTableWindowCtl" (application start-up) with its column titles' translator for
 // the dictionaries; FALSE when registration fails.
