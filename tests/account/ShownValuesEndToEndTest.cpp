@@ -889,6 +889,54 @@ TEST_F(ShownValues, PositionAndOrderWindowsShowTheirKeyFiguresWithin1280PixelsIn
     ASSERT_NO_FATAL_FAILURE(ExpectKeyFiguresInView(true));
 }
 
+// The session's first KSE unrealized report, opened by its command before its reply came, grows
+// with its columns as the reply's figures widen them and shows each column whole in the window;
+// once the trader has given it a width (dragged, or maximised), wider figures leave that width.
+TEST_F(ShownValues, AWindowFollowsItsColumnsUntilTheTraderSizesIt)
+{
+    ASSERT_TRUE(StartSession({"--rate", "0"}));
+    SetWindowPos(pRun->App().GetMainFrame()->m_hWnd, nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOMOVE);
+    Command(33235);
+    ASSERT_NO_FATAL_FAILURE(Loaded(IDS_TABLE_KSE_UNREALIZED));
+    CDataTable* pTable = FindDataTable(IDS_TABLE_KSE_UNREALIZED);
+    CTableMDIWnd* pWnd = pTable->GetMainWindow();
+    const auto Width = [&] {
+        RECT rc;
+        GetWindowRect(pWnd->m_hWnd, &rc);
+        return static_cast<int>(rc.right - rc.left);
+    };
+    const auto LastColumnInView = [&] {
+        CTableWindow& grid = pWnd->GetGrid();
+        RECT rcClient, rc = {0, 0, 0, 0};
+        GetClientRect(grid.m_hWnd, &rcClient);
+        for (int nCol = 0; nCol < grid.GetDisplayColumnCount(); ++nCol)
+            if (grid.GetColumnWidth(nCol) > 0)
+                grid.PaneOfColumn(nCol)->GetColumnRect(nCol, &rc);
+        return !IsRectEmpty(&rc) && rc.right <= rcClient.right;
+    };
+    // Every amount at a real account's size.
+    const auto WriteAmounts = [&](const char* pszAmount) {
+        const std::span<const TABLE_COLUMN> columns = pTable->GetDescription().columns;
+        for (size_t nCol = 0; nCol < columns.size(); ++nCol)
+            for (int i = 0; columns[nCol].nWidth == MONEY_WIDTH && i < pTable->GetRows()->GetCount(); ++i)
+                pTable->GetRows()->GetAt(i)->SetText(static_cast<int>(nCol), pszAmount, TRUE);
+        PumpFor(100);
+    };
+    const int nOpened = Width();
+    WriteAmounts("-246913.56");
+    EXPECT_LT(nOpened, Width()) << "the reply's wider figures widen the window";
+    EXPECT_TRUE(LastColumnInView());
+    SetWindowPos(pWnd->m_hWnd, nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    WriteAmounts("-7283950.055");
+    EXPECT_EQ(700, Width()) << "the trader's width stands";
+    ShowWindow(pWnd->m_hWnd, SW_MAXIMIZE);
+    WriteAmounts("-12345678.125");
+    EXPECT_TRUE(pWnd->IsZoomed());
+    ShowWindow(pWnd->m_hWnd, SW_RESTORE);
+    PumpFor(100);
+    EXPECT_EQ(700, Width());
+}
+
 // A quote without a last price values the unrealized reports at its close, the KSE board at its
 // previous close, as every account window values a position; a live line whose quantities are
 // below one share closes the position in both reports alike.
