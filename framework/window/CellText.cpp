@@ -42,22 +42,14 @@ int TextWidth(HDC hdc, const char* pszText, int nLength)
     return size.cx;
 }
 
-// A value laid out at rc that the pane's edge cuts (rc passes nLow..nHigh): the characters in
-// view, as many as leave room for the cut mark, and the mark where the edge cuts them, so that
-// "13,888,887.750" cut at its end never reads as 13,888,887.7 nor cut at its start as 87.750.
-// Nothing is drawn where not even the mark has room.
+// A value laid out at rc that the pane's edge cuts (rc passes nLow..nHigh): what of it is in
+// view with the cut mark where the edge cuts it, so that "13,888,887.750" cut at its end never
+// reads as 13,888,887.7 nor cut at its start as 87.750. Cut at both ends only a mark says so.
 void MarkCutValue(HDC hdc, char* pszText, size_t nSize, RECT* prc, int nLow, int nHigh, UINT* puAlign)
 {
     const BOOL bCutStart = prc->left < nLow, bCutEnd = prc->right > nHigh;
     const int nRoom = std::min<int>(prc->right, nHigh) - std::max<int>(prc->left, nLow);
-    const int nMark = TextWidth(hdc, CUT_MARK, 1);
-    std::string strKept = pszText;
-    // Cut at both ends only a mark says so.
-    if (bCutStart && bCutEnd)
-        strKept.clear();
-    while (!strKept.empty() && TextWidth(hdc, strKept.c_str(), static_cast<int>(strKept.size())) + nMark > nRoom)
-        strKept.erase(bCutStart ? strKept.begin() : strKept.end() - 1);
-    const std::string strShown = nRoom < nMark ? std::string() : bCutStart ? CUT_MARK + strKept : strKept + CUT_MARK;
+    const std::string strShown = CutToRoom(hdc, bCutStart && bCutEnd ? "" : pszText, nRoom, bCutStart);
     snprintf(pszText, nSize, "%s", strShown.c_str());
     prc->left = std::max<int>(prc->left, nLow);
     prc->right = std::min<int>(prc->right, nHigh);
@@ -186,4 +178,15 @@ int CellDecimalInset(const CTableColumn* pColumn, BOOL bFraction, const char* ps
     for (const char* p = pSep + 1; *p >= '0' && *p <= '9'; ++p)
         ++nHave;
     return nHave < nWanted ? (nWanted - nHave) * nDigit : 0;
+}
+
+std::string CutToRoom(HDC hdc, const char* pszText, int nRoom, BOOL bCutStart)
+{
+    const int nMark = TextWidth(hdc, CUT_MARK, 1);
+    if (nRoom < nMark)
+        return std::string();
+    std::string strKept = pszText ? pszText : "";
+    while (!strKept.empty() && TextWidth(hdc, strKept.c_str(), static_cast<int>(strKept.size())) + nMark > nRoom)
+        strKept.erase(bCutStart ? strKept.begin() : strKept.end() - 1);
+    return bCutStart ? CUT_MARK + strKept : strKept + CUT_MARK;
 }

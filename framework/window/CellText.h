@@ -1,5 +1,7 @@
 #pragma once
 // Fitting a cell's text to its cell, shared by the grid's panes and table printing.
+#include <string>
+
 #include "platform/win/Windows.h"
 
 class CTableColumn;
@@ -43,6 +45,10 @@ void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room,
 // currency code its "=" in front in an Arabic one. The bytes are read in the code page given
 // (the one the text is drawn in).
 UINT CellReadingFlag(const char* pszText, UINT nCodePage = CP_ACP);
+
+// What of a text stands in nRoom pixels with CUT_MARK where it is cut: at its start (bCutStart,
+// the characters kept are its last) or at its end; empty where not even the mark has room.
+std::string CutToRoom(HDC hdc, const char* pszText, int nRoom, BOOL bCutStart);
 
 // The alignment of a cell's text: the column's, unless the text is wider than the room it has;
 // then it stands at its reading start (the left, or the right for right-to-left reading), so

@@ -114,6 +114,10 @@ public:
     // Painting and drawing helpers (the panes call them).
     virtual void Paint(HDC hdc, const RECT& rcUpdate);
     virtual void DrawColumnTitle(HDC hdc, int nDisplayCol, const RECT& rcCell);
+    // The title as DrawColumnTitle draws it in the column's title cell: its text, cut with the
+    // cut mark where the pane's edge cuts it, where and how it is drawn, and the sort mark's box
+    // (empty without one).
+    std::string LayOutColumnTitle(HDC hdc, int nDisplayCol, const RECT& rcCell, RECT* prcText, UINT* puFormat, RECT* prcArrow);
     virtual void DrawFrame(HDC hdc, const RECT& rc, int nEdgeStyle, const CTB3DFrame* pFrames);
     virtual void DrawArrow(HDC hdc, const RECT& rc, int nDirection);
     virtual void PrepareDC(HDC hdc);
