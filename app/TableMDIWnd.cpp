@@ -229,12 +229,17 @@ void CTableMDIWnd::SaveSettings()
     }
 }
 
-int CTableMDIWnd::FittedWidth(int* pnMost)
+int CTableMDIWnd::FittedWidth(int* pnMost, BOOL bWanted)
 {
     int nWidth = 0;
-    // The columns' own widths: where the window was too narrow, texts gave their room.
-    if (HasGrid())
+    if (HasGrid() && bWanted) {
+        // The columns' own widths: where the window was too narrow, texts gave their room.
         nWidth += m_grid.GetWantedColumnsWidth() + m_grid.GetRowHeight();
+    } else if (HasGrid()) {
+        for (int i = 0; i < m_grid.GetDisplayColumnCount(); ++i)
+            nWidth += m_grid.GetColumnWidth(i);
+        nWidth += m_grid.GetRowHeight();
+    }
     CRect rcWindow, rcClient;
     GetWindowRect(&rcWindow);
     GetClientRect(&rcClient);
@@ -254,13 +259,13 @@ int CTableMDIWnd::FittedWidth(int* pnMost)
     return std::min(nWidth, nMost);
 }
 
-void CTableMDIWnd::FitToColumns(WINDOWPLACEMENT* pwp, BOOL bWidenOnly)
+void CTableMDIWnd::FitToColumns(WINDOWPLACEMENT* pwp, BOOL bWidenOnly, BOOL bWanted)
 {
     // A right-to-left interface reads from the right: the MDI client's default place stands at
     // its right, and the window keeps its right edge there.
     RECT& rc = pwp->rcNormalPosition;
     int nMost = 0;
-    const int nFitted = FittedWidth(&nMost);
+    const int nFitted = FittedWidth(&nMost, bWanted);
     const int nWidth = bWidenOnly ? std::clamp(static_cast<int>(rc.right - rc.left), nFitted, std::max(nFitted, nMost)) : nFitted;
     if (GetNorvGlobals().m_bRightToLeft)
         rc.left = rc.right - nWidth;
@@ -274,11 +279,12 @@ void CTableMDIWnd::FitBeforeShowing()
     // them: a command shows it no narrower than they and its caption need.
     if (m_hWnd == nullptr || IsWindowVisible())
         return;
+    // One the trader sized widens only where its columns, their texts given way, pass its width.
     const BOOL bFollows = FollowsColumns();
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     GetWindowPlacement(&wp);
-    FitToColumns(&wp, /*bWidenOnly=*/TRUE);
+    FitToColumns(&wp, /*bWidenOnly=*/TRUE, /*bWanted=*/bFollows);
     KeepInClient(&wp);
     wp.showCmd = SW_HIDE;
     SetWindowPlacement(&wp);
@@ -329,7 +335,7 @@ LRESULT CTableMDIWnd::OnColumnsWidth(WPARAM, LPARAM)
     wp.length = sizeof wp;
     GetWindowPlacement(&wp);
     const RECT rcOld = wp.rcNormalPosition;
-    FitToColumns(&wp, /*bWidenOnly=*/TRUE);
+    FitToColumns(&wp, /*bWidenOnly=*/TRUE, /*bWanted=*/TRUE);
     KeepInClient(&wp);
     const RECT& rc = wp.rcNormalPosition;
     if (EqualRect(&rc, &rcOld))
@@ -351,7 +357,7 @@ void CTableMDIWnd::RestorePlacement()
     Settings().GetWindowPlacement(&wp, "WinPlace", &current, &bMissing);
     if (bMissing) {
         // Never saved: as wide as the columns and the caption need, up to the client.
-        FitToColumns(&wp, /*bWidenOnly=*/FALSE);
+        FitToColumns(&wp, /*bWidenOnly=*/FALSE, /*bWanted=*/TRUE);
         wp.showCmd = SW_SAVED_HIDDEN;
     }
     const BOOL bFirstView = m_pView == nullptr || m_pView->GetViewId() <= 0;

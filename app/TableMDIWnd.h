@@ -88,11 +88,12 @@ protected:
 private:
     void SelectSection();
     void SizeGrid(int cx, int cy);
-    // The width the columns and the caption need, up to the MDI client's (*pnMost); the
-    // placement's normal rectangle made that wide from its reading start (bWidenOnly: kept
-    // between that and the client's width).
-    int  FittedWidth(int* pnMost = nullptr);
-    void FitToColumns(WINDOWPLACEMENT* pwp, BOOL bWidenOnly);
+    // The width the columns and the caption need, up to the MDI client's (*pnMost): the columns'
+    // own widths (bWanted), or as they stand with their texts given way; the placement's normal
+    // rectangle made that wide from its reading start (bWidenOnly: kept between that and the
+    // client's width).
+    int  FittedWidth(int* pnMost, BOOL bWanted);
+    void FitToColumns(WINDOWPLACEMENT* pwp, BOOL bWidenOnly, BOOL bWanted);
     // Whether the window still has the width it was fitted to (m_nFollowedWidth), so that it
     // follows its columns; the width the trader or a workspace gave it stands.
     BOOL FollowsColumns() const;

@@ -363,23 +363,24 @@ std::set<std::string> CutOrMarkedTexts(const std::string& strPdf, bool bArabic, 
 }
 
 // The key figures that cannot stand within a window 1280 pixels wide, by their table's column,
-// with the accounts whose figures push them out (empty: any) and why.
+// with the accounts whose figures push them out and why; some only behind the wider English titles.
 struct OUT_OF_VIEW
 {
     UINT nTable;
     int nCol;
     bool bRealOnly;         // only with a real account's figures or the largest
+    bool bEnglishOnly;
     const char* pszWhy;
 };
 const OUT_OF_VIEW s_outOfView[] = {
-    {IDS_TABLE_US_UNREALIZED, UC_INTRINSIC, false, "the short side's 26 columns take 1,820 px at their widths; the last"},
-    {IDS_TABLE_US_UNREALIZED, UC_SHORT_GAIN, true, "past 1,280 px behind the long side's figures at a real account's size"},
-    {IDS_TABLE_US_UNREALIZED, UC_SHORT_PERCENT, true, "past 1,280 px behind the long side's figures at a real account's size"},
-    {IDS_TABLE_COMBINED_UNREALIZED, CU_EXTRA, true, "the last column, past 1,280 px at a real account's size"},
+    {IDS_TABLE_US_UNREALIZED, UC_INTRINSIC, false, false, "the short side's 26 columns take 1,820 px at their widths; the last"},
+    {IDS_TABLE_US_UNREALIZED, UC_SHORT_GAIN, true, true, "past 1,280 px behind the long side's figures at a real account's size"},
+    {IDS_TABLE_US_UNREALIZED, UC_SHORT_PERCENT, true, true, "past 1,280 px behind the long side's figures at a real account's size"},
+    {IDS_TABLE_COMBINED_UNREALIZED, CU_EXTRA, true, false, "the last column, past 1,280 px at a real account's size"},
     // FIXME: eight amounts at a real account's size leave the last two base-currency amounts
     // 120 to 165 px past the edge, more than the market, currency and company texts can give.
-    {IDS_TABLE_COMBINED_REALIZED, 18, true, "charges in the base currency, 120 to 165 px past 1,280 px with every amount in tens of millions"},
-    {IDS_TABLE_COMBINED_REALIZED, 19, true, "profit in the base currency, 120 to 165 px past 1,280 px with every amount in tens of millions"},
+    {IDS_TABLE_COMBINED_REALIZED, 18, true, false, "charges in the base currency, 120 to 165 px past 1,280 px with every amount in tens of millions"},
+    {IDS_TABLE_COMBINED_REALIZED, 19, true, false, "profit in the base currency, 120 to 165 px past 1,280 px with every amount in tens of millions"},
 };
 
 struct ShownValues : CAccountSession
@@ -512,7 +513,7 @@ struct ShownValues : CAccountSession
             if (CNorvApp::Get()->FindTable(nId) == nullptr)
                 MakeTable(nId, 0, 0);
         size_t nKeyWindows = 0;
-        std::set<std::string> excused;
+        std::map<const OUT_OF_VIEW*, std::set<std::string>> excused;
         std::set<std::string> written;
         const std::string strStatus = std::to_string(LongestCode(*COrderStatus::Get(), &COrderStatus::GetText));
         const std::string strLongName = bArabic ? TbUtf8ToCodePage("شركة الخليج الكويتية المتحدة للاستثمار والتطوير العقاري القابضة", 1256)
@@ -550,10 +551,10 @@ struct ShownValues : CAccountSession
                         keys.insert(static_cast<int>(nCol));
                 }
                 // Those that cannot stand in view with these figures, named.
-                std::map<int, std::string> outOfView;
+                std::map<int, const OUT_OF_VIEW*> outOfView;
                 for (const OUT_OF_VIEW& o : s_outOfView)
-                    if (o.nTable == nId && (bReal || !o.bRealOnly))
-                        outOfView[o.nCol] = o.pszWhy;
+                    if (o.nTable == nId && (bReal || !o.bRealOnly) && (!bArabic || !o.bEnglishOnly))
+                        outOfView[o.nCol] = &o;
                 // Past any account, the largest figures need not stand in view; none of them reads
                 // as another.
                 if (!bKeyFigures || bLargest)
@@ -617,8 +618,12 @@ struct ShownValues : CAccountSession
             }
         }
         EXPECT_LE(15u, nKeyWindows);
-        for (const std::string& strExcused : excused)
-            printf("Out of view as the columns' widths make it: %s\n", strExcused.c_str());
+        // Each named case is one the walk met: the list names no more than cannot stand.
+        for (const OUT_OF_VIEW& o : s_outOfView) {
+            EXPECT_TRUE(excused.count(&o) != 0 || (bArabic && o.bEnglishOnly)) << o.nTable << " column " << o.nCol << " stood in view: " << o.pszWhy;
+            for (const std::string& strWhere : excused[&o])
+                printf("Out of view: %s (%s)\n", strWhere.c_str(), o.pszWhy);
+        }
     }
 
     // What the window shows: no '#'; a figure the window's edge cuts carries the cut mark at the
@@ -626,8 +631,8 @@ struct ShownValues : CAccountSession
     // lies inside the window and its figures stand whole (one out of view by its named reason
     // noted in excused).
     static void ExpectColumnsInViewWithoutMarks(CTableMDIWnd* pWnd, const std::set<int>& keys,
-                                                const std::map<int, std::string>& outOfView, const std::string& strWhere,
-                                                std::set<std::string>& excused)
+                                                const std::map<int, const OUT_OF_VIEW*>& outOfView, const std::string& strWhere,
+                                                std::map<const OUT_OF_VIEW*, std::set<std::string>>& excused)
     {
         CTableWindow& grid = pWnd->GetGrid();
         CViewTable* pView = pWnd->GetView();
@@ -647,7 +652,7 @@ struct ShownValues : CAccountSession
             const bool bKey = keys.count(nIndex) != 0;
             const bool bInView = !IsRectEmpty(&rc) && rc.left >= rcClient.left && rc.right <= rcClient.right;
             if (bKey && !bInView && outOfView.count(nIndex) != 0)
-                excused.insert(strWhere.substr(0, strWhere.find(',')) + ": " + strTitle + ", " + outOfView.at(nIndex));
+                excused[outOfView.at(nIndex)].insert(strWhere.substr(0, strWhere.find(',')) + ": " + strTitle);
             else
                 EXPECT_TRUE(!bKey || bInView) << strWhere << ": " << strTitle << " at " << rc.left << ".." << rc.right << " of " << rcClient.right;
             const RECT& rcCells = grid.PaneOfColumn(nCol)->GetCellRect();
