@@ -40,6 +40,8 @@ CSettingsFile& Settings()
     return GetSharedGlobals()->m_settings;
 }
 
+const UINT s_uColumnsWidth = GetColumnsWidthMessage();
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTableMDIWnd, CMDIChildWnd)
@@ -56,6 +58,7 @@ BEGIN_MESSAGE_MAP(CTableMDIWnd, CMDIChildWnd)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_MENUSELECT()
     ON_WM_INITMENUPOPUP()
+    ON_REGISTERED_MESSAGE(s_uColumnsWidth, OnColumnsWidth)
 END_MESSAGE_MAP()
 
 CTableMDIWnd::CTableMDIWnd(IDataTable* pTable, CViewTable* pView) : m_pView(pView), m_pTable(pTable)
@@ -229,10 +232,13 @@ void CTableMDIWnd::SaveSettings()
     }
 }
 
-int CTableMDIWnd::FittedWidth(int* pnMost)
+int CTableMDIWnd::FittedWidth(int* pnMost, BOOL bWanted)
 {
     int nWidth = 0;
-    if (HasGrid()) {
+    if (HasGrid() && bWanted) {
+        // The columns' own widths: where the window was too narrow, texts gave their room.
+        nWidth += m_grid.GetWantedColumnsWidth() + m_grid.GetRowHeight();
+    } else if (HasGrid()) {
         for (int i = 0; i < m_grid.GetDisplayColumnCount(); ++i)
             nWidth += m_grid.GetColumnWidth(i);
         nWidth += m_grid.GetRowHeight();
@@ -256,13 +262,13 @@ int CTableMDIWnd::FittedWidth(int* pnMost)
     return std::min(nWidth, nMost);
 }
 
-void CTableMDIWnd::FitToColumns(WINDOWPLACEMENT* pwp, BOOL bWidenOnly)
+void CTableMDIWnd::FitToColumns(WINDOWPLACEMENT* pwp, BOOL bWidenOnly, BOOL bWanted)
 {
     // A right-to-left interface reads from the right: the MDI client's default place stands at
     // its right, and the window keeps its right edge there.
     RECT& rc = pwp->rcNormalPosition;
     int nMost = 0;
-    const int nFitted = FittedWidth(&nMost);
+    const int nFitted = FittedWidth(&nMost, bWanted);
     const int nWidth = bWidenOnly ? std::clamp(static_cast<int>(rc.right - rc.left), nFitted, std::max(nFitted, nMost)) : nFitted;
     if (GetNorvGlobals().m_bRightToLeft)
         rc.left = rc.right - nWidth;
@@ -276,17 +282,75 @@ void CTableMDIWnd::FitBeforeShowing()
     // them: a command shows it no narrower than they and its caption need.
     if (m_hWnd == nullptr || IsWindowVisible())
         return;
+    // One the trader sized widens only where its columns, their texts given way, pass its width.
+    const BOOL bFollows = FollowsColumns();
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     GetWindowPlacement(&wp);
-    FitToColumns(&wp, /*bWidenOnly=*/TRUE);
-    MakePlacementReachable(m_hWnd, &wp);
+    FitToColumns(&wp, /*bWidenOnly=*/TRUE, /*bWanted=*/bFollows);
+    KeepInClient(&wp);
     wp.showCmd = SW_HIDE;
     SetWindowPlacement(&wp);
+    if (bFollows)
+        NoteFittedWidth();
+}
+
+void CTableMDIWnd::KeepInClient(WINDOWPLACEMENT* pwp)
+{
+    // Widened past the client's far edge, the window moves back in with its frame, as far as its
+    // near edge allows: it is never wider than the client (FittedWidth).
+    RECT rcFrame = {};
+    TbGetDisplay()->GetMdiChildFrame(&rcFrame);
+    CRect rcArea;
+    if (!::GetClientRect(::GetParent(m_hWnd), &rcArea) || rcArea.Width() <= 0)
+        return;
+    RECT& rc = pwp->rcNormalPosition;
+    const int nOver = static_cast<int>(rc.right + rcFrame.right - rcArea.right);
+    if (nOver > 0)
+        OffsetRect(&rc, -std::min(nOver, static_cast<int>(rc.left - rcFrame.left)), 0);
+    if (rc.left < rcFrame.left)
+        OffsetRect(&rc, static_cast<int>(rcFrame.left - rc.left), 0);
+}
+
+BOOL CTableMDIWnd::FollowsColumns() const
+{
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    return m_nFollowedWidth >= 0 && !IsZoomed() && !IsIconic() && GetWindowPlacement(&wp)
+           && wp.rcNormalPosition.right - wp.rcNormalPosition.left == m_nFollowedWidth;
+}
+
+void CTableMDIWnd::NoteFittedWidth()
+{
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    m_nFollowedWidth = GetWindowPlacement(&wp) ? static_cast<int>(wp.rcNormalPosition.right - wp.rcNormalPosition.left) : -1;
+}
+
+// A window opened at its columns' width, before its reply came, grows with them as the reply's
+// figures widen them, up to the MDI client, so that its figures stay in view; a width the trader
+// gave it (dragged, maximised) or a workspace's stands.
+LRESULT CTableMDIWnd::OnColumnsWidth(WPARAM, LPARAM)
+{
+    if (!HasGrid() || !IsWindowVisible() || !FollowsColumns())
+        return 0;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(&wp);
+    const RECT rcOld = wp.rcNormalPosition;
+    FitToColumns(&wp, /*bWidenOnly=*/TRUE, /*bWanted=*/TRUE);
+    KeepInClient(&wp);
+    const RECT& rc = wp.rcNormalPosition;
+    if (EqualRect(&rc, &rcOld))
+        return 0;
+    SetWindowPos(nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    NoteFittedWidth();
+    return 0;
 }
 
 void CTableMDIWnd::RestorePlacement()
 {
+    const BOOL bFollowed = FollowsColumns();
     WINDOWPLACEMENT current{};
     current.length = sizeof current;
     GetWindowPlacement(&current);
@@ -296,7 +360,7 @@ void CTableMDIWnd::RestorePlacement()
     Settings().GetWindowPlacement(&wp, "WinPlace", &current, &bMissing);
     if (bMissing) {
         // Never saved: as wide as the columns and the caption need, up to the client.
-        FitToColumns(&wp, /*bWidenOnly=*/FALSE);
+        FitToColumns(&wp, /*bWidenOnly=*/FALSE, /*bWanted=*/TRUE);
         wp.showCmd = SW_SAVED_HIDDEN;
     }
     const BOOL bFirstView = m_pView == nullptr || m_pView->GetViewId() <= 0;
@@ -304,6 +368,13 @@ void CTableMDIWnd::RestorePlacement()
     MakePlacementReachable(m_hWnd, &wp);
     SetWindowPlacement(&wp);
     ShowWindow(wp.showCmd);
+    // A placement saved while the window kept its fitted width (this session's own) lets it go on
+    // following its columns; any other stands.
+    const BOOL bOwnWidth = !bMissing && bFollowed && wp.rcNormalPosition.right - wp.rcNormalPosition.left == m_nFollowedWidth;
+    if (bMissing || bOwnWidth)
+        NoteFittedWidth();
+    else
+        m_nFollowedWidth = -1;
 }
 
 BOOL CTableMDIWnd::RunOwnCommand(UINT nId)

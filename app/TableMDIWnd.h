@@ -82,16 +82,24 @@ protected:
     afx_msg void OnSysColorChange();
     afx_msg void OnMenuSelect(UINT nItemId, UINT nFlags, HMENU hSysMenu);
     afx_msg void OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu);
+    afx_msg LRESULT OnColumnsWidth(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     void SelectSection();
     void SizeGrid(int cx, int cy);
-    // The width the columns and the caption need, up to the MDI client's (*pnMost); the
-    // placement's normal rectangle made that wide from its reading start (bWidenOnly: kept
-    // between that and the client's width).
-    int  FittedWidth(int* pnMost = nullptr);
-    void FitToColumns(WINDOWPLACEMENT* pwp, BOOL bWidenOnly);
+    // The width the columns and the caption need, up to the MDI client's (*pnMost): the columns'
+    // own widths (bWanted), or as they stand with their texts given way; the placement's normal
+    // rectangle made that wide from its reading start (bWidenOnly: kept between that and the
+    // client's width).
+    int  FittedWidth(int* pnMost, BOOL bWanted);
+    void FitToColumns(WINDOWPLACEMENT* pwp, BOOL bWidenOnly, BOOL bWanted);
+    // Whether the window still has the width it was fitted to (m_nFollowedWidth), so that it
+    // follows its columns; the width the trader or a workspace gave it stands.
+    BOOL FollowsColumns() const;
+    void NoteFittedWidth();
+    // The normal rectangle of a window widened by its columns moved into the MDI client.
+    void KeepInClient(WINDOWPLACEMENT* pwp);
     // The table's commands that every table window carries out itself; FALSE for other ids.
     BOOL RunOwnCommand(UINT nId);
     void ShowFilterDialog();
@@ -122,4 +130,5 @@ private:
     CTableWindow m_grid;
     CViewTable* m_pView;                // not owned: the table's
     IDataTable* m_pTable;               // not owned: the table owns this window
+    int m_nFollowedWidth = -1;          // the width fitted to the columns; -1 for a workspace's
 };

@@ -1,6 +1,7 @@
 #include "framework/window/CellText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -41,6 +42,20 @@ int TextWidth(HDC hdc, const char* pszText, int nLength)
     return size.cx;
 }
 
+// A value laid out at rc that the pane's edge cuts (rc passes nLow..nHigh): what of it is in
+// view with the cut mark where the edge cuts it, so that "13,888,887.750" cut at its end never
+// reads as 13,888,887.7 nor cut at its start as 87.750. Cut at both ends only a mark says so.
+void MarkCutValue(HDC hdc, char* pszText, size_t nSize, RECT* prc, int nLow, int nHigh, UINT* puAlign)
+{
+    const BOOL bCutStart = prc->left < nLow, bCutEnd = prc->right > nHigh;
+    const int nRoom = std::min<int>(prc->right, nHigh) - std::max<int>(prc->left, nLow);
+    const std::string strShown = CutToRoom(hdc, bCutStart && bCutEnd ? "" : pszText, nRoom, bCutStart);
+    snprintf(pszText, nSize, "%s", strShown.c_str());
+    prc->left = std::max<int>(prc->left, nLow);
+    prc->right = std::min<int>(prc->right, nHigh);
+    *puAlign = bCutStart ? DT_RIGHT : DT_LEFT;
+}
+
 }  // namespace
 
 void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room, RECT* prcText, UINT* puFormat)
@@ -54,8 +69,7 @@ void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room,
                rcCell.bottom};
     UINT uAlign = room.uAlign;
     if (pszText && nSize >= 2 && ReadsAsValue(pszText)) {
-        // A value stands in its whole cell: the pane's edge may hide a part of it, as it hides
-        // the rest of the cell, but only a column too narrow for it turns it into '#'.
+        // A value stands in its whole cell; only a column too narrow for it turns it into '#'.
         const int nWidth = TextWidth(hdc, pszText, static_cast<int>(strlen(pszText)));
         const int nCellLow = rcCell.left + room.nGap, nCellHigh = rcCell.right - room.nGap;
         RECT rcValue = {rcCell.left + room.nMargin, rcCell.top, rcCell.right - room.nMargin, rcCell.bottom};
@@ -75,6 +89,15 @@ void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room,
                                                     : rcValue.left;
             rc.left = std::clamp(nLeft, nMin, nMax - nWidth);
             rc.right = rc.left + nWidth;
+        }
+        if (nWidth <= rcCell.right - rcCell.left) {
+            // Where the text itself stands: the pane's edge that cuts it leaves another figure.
+            const int xText = uAlign == DT_RIGHT ? rc.right - nWidth : uAlign == DT_CENTER ? (rc.left + rc.right - nWidth) / 2 : rc.left;
+            if (xText < room.rcShown.left || xText + nWidth > room.rcShown.right) {
+                rc.left = xText;
+                rc.right = xText + nWidth;
+                MarkCutValue(hdc, pszText, nSize, &rc, room.rcShown.left, room.rcShown.right, &uAlign);
+            }
         } else {
             const int nMark = TextWidth(hdc, "#", 1);
             const int nSpace = std::max(nHigh - nLow, 0);
@@ -155,4 +178,15 @@ int CellDecimalInset(const CTableColumn* pColumn, BOOL bFraction, const char* ps
     for (const char* p = pSep + 1; *p >= '0' && *p <= '9'; ++p)
         ++nHave;
     return nHave < nWanted ? (nWanted - nHave) * nDigit : 0;
+}
+
+std::string CutToRoom(HDC hdc, const char* pszText, int nRoom, BOOL bCutStart)
+{
+    const int nMark = TextWidth(hdc, CUT_MARK, 1);
+    if (nRoom < nMark)
+        return std::string();
+    std::string strKept = pszText ? pszText : "";
+    while (!strKept.empty() && TextWidth(hdc, strKept.c_str(), static_cast<int>(strKept.size())) + nMark > nRoom)
+        strKept.erase(bCutStart ? strKept.begin() : strKept.end() - 1);
+    return bCutStart ? CUT_MARK + strKept : strKept + CUT_MARK;
 }

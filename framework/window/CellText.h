@@ -1,5 +1,7 @@
 #pragma once
 // Fitting a cell's text to its cell, shared by the grid's panes and table printing.
+#include <string>
+
 #include "platform/win/Windows.h"
 
 class CTableColumn;
@@ -28,10 +30,13 @@ struct CELL_ROOM
 // all: cut at either end it would read as another value. It stands at its column's alignment
 // inside the margins of the whole cell; a little wider, it takes the margins too; wider than the
 // cell, it becomes a run of '#' (the mark the table engine gives a value it cannot show) over
-// the part that shows. A pane's edge that cuts the cell only hides a part of the value, as it
-// hides the rest of the cell. Any other text stands inside the
+// the part that shows. A value the pane's edge cuts shows what of it lies in view with
+// CUT_MARK at the cut side, inside the part that shows. Any other text stands inside the
 // margins of the part that shows, at its reading start when it is too wide, so that the cut
 // takes its end in its own reading order.
+// The mark a value cut by a pane's edge carries at the cut side: an ellipsis in the code pages
+// the grid draws in.
+#define CUT_MARK "\x85"
 void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room, RECT* prcText, UINT* puFormat);
 
 // The reading order of a cell's text, as DrawText flags: right to left for a text that holds a
@@ -40,6 +45,10 @@ void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room,
 // currency code its "=" in front in an Arabic one. The bytes are read in the code page given
 // (the one the text is drawn in).
 UINT CellReadingFlag(const char* pszText, UINT nCodePage = CP_ACP);
+
+// What of a text stands in nRoom pixels with CUT_MARK where it is cut: at its start (bCutStart,
+// the characters kept are its last) or at its end; empty where not even the mark has room.
+std::string CutToRoom(HDC hdc, const char* pszText, int nRoom, BOOL bCutStart);
 
 // The alignment of a cell's text: the column's, unless the text is wider than the room it has;
 // then it stands at its reading start (the left, or the right for right-to-left reading), so

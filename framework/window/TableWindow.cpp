@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sstream>
+#include <string>
 
 #include "framework/base/Dictionary.h"
 #include "framework/base/DrawUtils.h"
@@ -18,12 +20,14 @@
 #include "framework/table/TableColumns.h"
 #include "framework/table/TableKeys.h"
 #include "framework/table/ViewTable.h"
+#include "framework/window/CellText.h"
 #include "framework/window/TWApp.h"
 #include "platform/win/user/Clipboard.h"
 #include "platform/win/user/CommonDialogs.h"
 #include "platform/win/user/Controls.h"
 #include "platform/win/user/Cursor.h"
 #include "platform/win/user/Menu.h"
+#include "platform/win/user/Message.h"
 #include "platform/win/user/Paint.h"
 #include "platform/win/user/Sound.h"
 #include "platform/win/user/SysMetrics.h"
@@ -457,29 +461,71 @@ void CTableWindow::DrawArrow(HDC hdc, const RECT& rc, int nDirection)
 void CTableWindow::DrawColumnTitle(HDC hdc, int nDisplayCol, const RECT& rcCell)
 {
     DrawFrame(hdc, rcCell, 0, nullptr);
+    RECT rcText, rcArrow;
+    UINT uFormat = 0;
+    const std::string strTitle = LayOutColumnTitle(hdc, nDisplayCol, rcCell, &rcText, &uFormat, &rcArrow);
+    if (!IsRectEmpty(&rcArrow)) {
+        const CSortColumns& keys = m_pView->GetSortColumns();
+        DrawArrow(hdc, rcArrow, keys.GetAt(0).m_nDirection == 1 ? 1 : 0);
+    }
+    if (!strTitle.empty())
+        DrawTextA(hdc, strTitle.c_str(), -1, &rcText, uFormat);
+}
+
+std::string CTableWindow::LayOutColumnTitle(HDC hdc, int nDisplayCol, const RECT& rcCell, RECT* prcText, UINT* puFormat,
+                                            RECT* prcArrow)
+{
+    SetRectEmpty(prcArrow);
     if (!m_pView || nDisplayCol < 0 || nDisplayCol >= m_pView->GetColumnOrder().GetCount())
-        return;
+        return std::string();
     const int nCol = m_pView->GetColumnOrder().GetColumnIndex(nDisplayCol);
     const CTableColumn* pColumn = m_pView->GetColumnOrder().GetColumn(nDisplayCol);
     if (!pColumn)
-        return;
-    RECT rcText = {rcCell.left + 3, rcCell.top, rcCell.right - 3, rcCell.bottom};
+        return std::string();
+    RECT& rcText = *prcText;
+    rcText = {rcCell.left + 3, rcCell.top, rcCell.right - 3, rcCell.bottom};
     const CSortColumns& keys = m_pView->GetSortColumns();
     if (rcText.right - rcText.left >= 13 && keys.GetCount() > 0 && keys.GetAt(0).m_nColumn == nCol
         && !m_pView->GetColumns().m_bDefaultOrder) {
         rcText.right -= 12;
-        RECT rcArrow = {rcText.right + 2, rcCell.top, rcText.right + 10, rcCell.bottom};
-        DrawArrow(hdc, rcArrow, keys.GetAt(0).m_nDirection == 1 ? 1 : 0);
+        *prcArrow = {rcText.right + 2, rcCell.top, rcText.right + 10, rcCell.bottom};
     }
-    const CTBString& strTitle = pColumn->GetTitle();
+    const std::string strTitle(static_cast<const char*>(pColumn->GetTitle()));
     RECT rcMeasure = rcText;
-    DrawTextA(hdc, strTitle, -1, &rcMeasure, DT_CALCRECT | DT_NOPREFIX | DT_VCENTER | DT_CENTER);
-    UINT uFormat = DT_NOPREFIX | DT_VCENTER;
-    if (rcMeasure.right - rcMeasure.left < rcText.right - rcText.left)
-        uFormat |= DT_CENTER;
+    DrawTextA(hdc, strTitle.c_str(), -1, &rcMeasure, DT_CALCRECT | DT_NOPREFIX | DT_VCENTER | DT_CENTER);
+    const int nWidth = rcMeasure.right - rcMeasure.left;
+    *puFormat = DT_NOPREFIX | DT_VCENTER;
+    if (nWidth < rcText.right - rcText.left)
+        *puFormat |= DT_CENTER;
     else if (IsMirrored())
-        uFormat |= DT_SINGLELINE | DT_RIGHT;
-    DrawTextA(hdc, strTitle, -1, &rcText, uFormat);
+        *puFormat |= DT_SINGLELINE | DT_RIGHT;
+    const CTableWindowArea* pPane = PaneOfColumn(nDisplayCol);
+    if (pPane == nullptr)
+        return strTitle;
+    // A title the pane's edge cuts would read as another ("Base value" as "value"): each line too
+    // long for the part in view shows what of it is there, with the cut mark at the cut side.
+    const RECT& rcShown = pPane->GetTitleRect();
+    const int xInk = (*puFormat & DT_CENTER) ? (rcText.left + rcText.right - nWidth) / 2
+                     : (*puFormat & DT_RIGHT) ? rcText.right - nWidth : rcText.left;
+    const BOOL bCutLeft = xInk < rcShown.left, bCutRight = xInk + nWidth > rcShown.right;
+    if (!bCutLeft && !bCutRight)
+        return strTitle;
+    rcText.left = std::max(rcText.left, rcShown.left + 3);
+    rcText.right = std::min(rcText.right, rcShown.right - 3);
+    const UINT uReading = CellReadingFlag(strTitle.c_str());
+    // The edge's side in the text's own order: the left of a right-to-left text is its end.
+    const BOOL bCutStart = (bCutRight ? FALSE : TRUE) != (uReading != 0);
+    std::string strShown, strLine;
+    std::istringstream lines(strTitle);
+    for (BOOL bFirst = TRUE; std::getline(lines, strLine); bFirst = FALSE) {
+        SIZE size = {0, 0};
+        GetTextExtentPoint32A(hdc, strLine.c_str(), static_cast<int>(strLine.size()), &size);
+        strShown += (bFirst ? "" : "\n")
+                    + (size.cx <= rcText.right - rcText.left ? strLine : CutToRoom(hdc, strLine.c_str(), rcText.right - rcText.left, bCutStart));
+    }
+    // It stands against the side in view.
+    *puFormat = DT_NOPREFIX | DT_VCENTER | uReading | (bCutRight ? DT_LEFT : DT_RIGHT);
+    return strShown.find_first_not_of('\n') == std::string::npos ? std::string() : strShown;
 }
 
 CTableRowCache& CTableWindow::GetShownRowCache()
@@ -627,4 +673,10 @@ BOOL RegisterTableWindowCtlClass()
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
     wc.lpszClassName = "NorvTableWindowCtl";
     return RegisterClassA(&wc) != 0;
+}
+
+UINT GetColumnsWidthMessage()
+{
+    static const UINT s_uId = RegisterWindowMessageA("NORVCOLUMNSWIDTH");
+    return s_uId;
 }

@@ -114,6 +114,10 @@ public:
     // Painting and drawing helpers (the panes call them).
     virtual void Paint(HDC hdc, const RECT& rcUpdate);
     virtual void DrawColumnTitle(HDC hdc, int nDisplayCol, const RECT& rcCell);
+    // The title as DrawColumnTitle draws it in the column's title cell: its text, cut with the
+    // cut mark where the pane's edge cuts it, where and how it is drawn, and the sort mark's box
+    // (empty without one).
+    std::string LayOutColumnTitle(HDC hdc, int nDisplayCol, const RECT& rcCell, RECT* prcText, UINT* puFormat, RECT* prcArrow);
     virtual void DrawFrame(HDC hdc, const RECT& rc, int nEdgeStyle, const CTB3DFrame* pFrames);
     virtual void DrawArrow(HDC hdc, const RECT& rc, int nDirection);
     virtual void PrepareDC(HDC hdc);
@@ -154,6 +158,9 @@ public:
     int  SetColumnWidth(int nDisplayCol, int nWidth, BOOL bAnimate);   // -1 for a bad column
     int  GetColumnWidth(int nDisplayCol) const;
     int  GetDisplayColumnCount() const { return static_cast<int>(m_widths.size()); }
+    // The width the shown columns want: their own widths, before texts give their room to a
+    // window too narrow for them. When it changes, the parent hears of it (GetColumnsWidthMessage).
+    int  GetWantedColumnsWidth() const;
     void RebuildWidthTable();
     int  AutoFitColumn(int nDisplayCol, BOOL bMeasureOnly);
     // Columns whose width follows what they hold (CTableColumn::m_bFitWidth): each as wide as
@@ -638,6 +645,7 @@ protected:
     int    m_nDigitWidthBold = 8;
     int    m_nSepWidthBold = 4;
     std::vector<int> m_widths;          // current width per display column, 0 = hidden
+    int    m_nWantedWidth = 0;          // the columns' wanted width the parent heard of last
     HPEN   m_hFacePen = nullptr;        // drawing objects, owned
     HPEN   m_hShadowPen = nullptr;
     HBRUSH m_hBackBrush = nullptr;
@@ -714,6 +722,10 @@ public:
     UINT OnGetDlgCode() override;
     void PostNcDestroy() override;
 };
+
+// Posted to a grid's parent when the width its shown columns want changed (wParam: that width),
+// so that a window sized to its columns can follow them as their figures come.
+UINT GetColumnsWidthMessage();
 
 // Registers "NorvTableWindowCtl" (application start-up) with its column titles' translator for
 // the dictionaries; FALSE when registration fails.

@@ -247,8 +247,14 @@ CTableWindowArea::EDGES CTableWindowArea::EdgeCells() const
     for (int i = 0; i < 2; ++i) {
         const int nCol = ColumnFromX(i == 0 ? m_rcCells.left : m_rcCells.right - 1);
         RECT& rc = edges.rc[i];
-        if (nCol < 0 || !ColumnBounds(nCol, &rc) || (rc.left >= m_rcCells.left && rc.right <= m_rcCells.right)
-            || !IntersectRect(&rc, &rc, &m_rcCells))
+        if (nCol < 0 || !ColumnBounds(nCol, &rc) || (rc.left >= m_rcCells.left && rc.right <= m_rcCells.right)) {
+            SetRectEmpty(&rc);
+            continue;
+        }
+        // Its title too: cut by the side, it is drawn cut with a mark, and whole once in view.
+        const RECT rcColumns = {m_rcCells.left, m_rcTitle.top, m_rcCells.right, m_rcCells.bottom};
+        rc.top = rcColumns.top;
+        if (!IntersectRect(&rc, &rc, &rcColumns))
             SetRectEmpty(&rc);
     }
     return edges;

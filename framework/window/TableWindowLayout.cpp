@@ -20,6 +20,7 @@
 #include "framework/window/TableWindow.h"
 #include "platform/win/user/Controls.h"
 #include "platform/win/user/Cursor.h"
+#include "platform/win/user/Message.h"
 #include "platform/win/user/Paint.h"
 #include "platform/win/user/ScrollBars.h"
 #include "platform/win/user/SysMetrics.h"
@@ -151,9 +152,24 @@ void CTableWindow::RebuildWidthTable()
         const CTableColumn* pColumn = order.GetColumn(nPos);
         m_widths.push_back(pColumn && !pColumn->m_bHidden ? std::max(0, pColumn->m_nWidth) : 0);
     }
+    const int nWanted = GetWantedColumnsWidth();
+    // Posted, not sent: the parent may resize the window, which lays the grid out again.
+    if (nWanted != m_nWantedWidth && m_hWnd && GetParent(m_hWnd))
+        PostMessageA(GetParent(m_hWnd), GetColumnsWidthMessage(), static_cast<WPARAM>(nWanted), 0);
+    m_nWantedWidth = nWanted;
     YieldTextColumns();
     m_fixedPane.RecalcTotalWidth();
     m_scrollPane.RecalcTotalWidth();
+}
+
+int CTableWindow::GetWantedColumnsWidth() const
+{
+    int nWanted = 0;
+    CTableColumnsMap* pOrder = m_pView ? &m_pView->GetColumnOrder() : nullptr;
+    for (int nPos = 0; pOrder && nPos < pOrder->GetCount(); ++nPos)
+        if (const CTableColumn* pColumn = pOrder->GetColumn(nPos); pColumn && !pColumn->m_bHidden)
+            nWanted += std::max(0, pColumn->m_nWidth);
+    return nWanted;
 }
 
 // Where the window is too narrow for its columns, the fitted texts that yield (names, markets'

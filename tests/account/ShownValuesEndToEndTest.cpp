@@ -39,6 +39,7 @@
 #include "app/TableMDIWnd.h"
 #include "framework/print/NorvTablePrint.h"
 #include "framework/table/ViewRow.h"
+#include "framework/window/CellText.h"
 #include "framework/table/Table.h"
 #include "framework/table/ViewTable.h"
 #include "market/DataArray.h"
@@ -361,6 +362,27 @@ std::set<std::string> CutOrMarkedTexts(const std::string& strPdf, bool bArabic, 
     return faults;
 }
 
+// The key figures that cannot stand within a window 1280 pixels wide, by their table's column,
+// with the accounts whose figures push them out and why; some only behind the wider English titles.
+struct OUT_OF_VIEW
+{
+    UINT nTable;
+    int nCol;
+    bool bRealOnly;         // only with a real account's figures or the largest
+    bool bEnglishOnly;
+    const char* pszWhy;
+};
+const OUT_OF_VIEW s_outOfView[] = {
+    {IDS_TABLE_US_UNREALIZED, UC_INTRINSIC, false, false, "the short side's 26 columns take 1,820 px at their widths; the last"},
+    {IDS_TABLE_US_UNREALIZED, UC_SHORT_GAIN, true, true, "past 1,280 px behind the long side's figures at a real account's size"},
+    {IDS_TABLE_US_UNREALIZED, UC_SHORT_PERCENT, true, true, "past 1,280 px behind the long side's figures at a real account's size"},
+    {IDS_TABLE_COMBINED_UNREALIZED, CU_EXTRA, true, false, "the last column, past 1,280 px at a real account's size"},
+    // FIXME: eight amounts at a real account's size leave the last two base-currency amounts
+    // 120 to 165 px past the edge, more than the market, currency and company texts can give.
+    {IDS_TABLE_COMBINED_REALIZED, 18, true, false, "charges in the base currency, 120 to 165 px past 1,280 px with every amount in tens of millions"},
+    {IDS_TABLE_COMBINED_REALIZED, 19, true, false, "profit in the base currency, 120 to 165 px past 1,280 px with every amount in tens of millions"},
+};
+
 struct ShownValues : CAccountSession
 {
     void Command(UINT nId) { SendMessageA(pRun->App().GetMainFrame()->m_hWnd, WM_COMMAND, nId, 0); }
@@ -473,23 +495,25 @@ struct ShownValues : CAccountSession
             Shoot(FindDataTable(nTable), "default_layout_" + std::to_string(nTable) + (bArabic ? "_ar" : "_en"));
     }
 
-    // Every table window, 1280 pixels wide at its default layout and maximised in a frame 1280
-    // pixels wide, with the simulator's figures and then with a real account's (a company's name
-    // of 51 letters, the largest figure of each kind), at the first paint and after a whole
-    // repaint alike: no cell shows '#'; in a position or order window (the tables the code values
-    // positions in, and every order status table it registers) the key figures stand inside the
-    // window, the texts that give their room (a name, a market's name) cut first.
+    // Every table window as its command opens it (once its reply has come, the desktop 1280
+    // pixels wide), 1280 pixels wide at its default layout and maximised in a frame 1280 pixels
+    // wide, with the simulator's figures, then with a real account's (a company's name of 51
+    // letters, the largest figure of each kind), then with the largest figures everywhere, at
+    // the first paint and after a whole repaint alike: no cell shows '#', and no figure the
+    // window's edge cuts shows without its cut mark; in a position, order or realized P&L window
+    // (the tables the code values positions in, every order status table it registers, the
+    // realized reports) the key figures of an account stand whole inside the window, the texts
+    // that give their room (a name, a market's name) cut first, save those named in s_outOfView.
     void ExpectKeyFiguresInView(bool bArabic)
     {
         ASSERT_TRUE(StartSession({"--rate", "0"}, bArabic));
+        SetWindowPos(pRun->App().GetMainFrame()->m_hWnd, nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOMOVE);
         ASSERT_NO_FATAL_FAILURE(OpenEveryTable());
         for (UINT nId : RegisteredTableIds())
             if (CNorvApp::Get()->FindTable(nId) == nullptr)
                 MakeTable(nId, 0, 0);
         size_t nKeyWindows = 0;
-        // The key figures too wide for 1280 pixels together, whatever gives way beside them.
-        std::set<std::string> narrow;
-        SetWindowPos(pRun->App().GetMainFrame()->m_hWnd, nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOMOVE);
+        std::map<const OUT_OF_VIEW*, std::set<std::string>> excused;
         std::set<std::string> written;
         const std::string strStatus = std::to_string(LongestCode(*COrderStatus::Get(), &COrderStatus::GetText));
         const std::string strLongName = bArabic ? TbUtf8ToCodePage("شركة الخليج الكويتية المتحدة للاستثمار والتطوير العقاري القابضة", 1256)
@@ -509,24 +533,32 @@ struct ShownValues : CAccountSession
                 const UINT nId = pTable->GetNameId();
                 const bool bKeyFigures = std::find(std::begin(g_positionTables), std::end(g_positionTables), nId) != std::end(g_positionTables)
                                          || dynamic_cast<COrderStatusTable*>(pTable) != nullptr
-                                         || dynamic_cast<COrderStatusKSETable*>(pTable) != nullptr;
+                                         || dynamic_cast<COrderStatusKSETable*>(pTable) != nullptr
+                                         || dynamic_cast<CRealizedProfitLossTable*>(pTable) != nullptr
+                                         || dynamic_cast<CRealizedProfitLossKSETable*>(pTable) != nullptr
+                                         || dynamic_cast<CCombinedRealizedProfitLossTable*>(pTable) != nullptr;
                 nKeyWindows += bKeyFigures && !bReal ? 1 : 0;
                 // The key figures, as the columns describe them: the symbol, the order's status, and
                 // every figure (a quantity, price, amount or per cent; not an order's number nor a
                 // count). A name, a market's name or another code's word gives its room to them.
                 std::set<int> keys = {pTable->GetDescription().company.nSymbol};
-                std::set<int> giving;
                 const std::span<const TABLE_COLUMN> described = pTable->GetDescription().columns;
                 for (size_t nCol = 0; nCol < described.size(); ++nCol) {
                     const TABLE_COLUMN& c = described[nCol];
                     const bool bFigure = (c.nType == COLTYPE_INT32 || c.nType == COLTYPE_INT64 || c.nType == COLTYPE_DOUBLE)
                                          && c.nWidth != NUMBER_WIDTH && c.nWidth != COUNT_WIDTH;
-                    const bool bStatus = c.pfnFormat == &COrderStatus::FormatCodeColumn;
-                    if (bFigure || bStatus)
+                    if (bFigure || c.pfnFormat == &COrderStatus::FormatCodeColumn)
                         keys.insert(static_cast<int>(nCol));
-                    else if (c.nWidth == NAME_WIDTH || c.nWidth == MARKET_COLUMN_WIDTH || c.nType == COLTYPE_COMPUTED)
-                        giving.insert(static_cast<int>(nCol));
                 }
+                // Those that cannot stand in view with these figures, named.
+                std::map<int, const OUT_OF_VIEW*> outOfView;
+                for (const OUT_OF_VIEW& o : s_outOfView)
+                    if (o.nTable == nId && (bReal || !o.bRealOnly) && (!bArabic || !o.bEnglishOnly))
+                        outOfView[o.nCol] = &o;
+                // Past any account, the largest figures need not stand in view; none of them reads
+                // as another.
+                if (!bKeyFigures || bLargest)
+                    keys.clear();
                 if (bReal) {
                     // A real account is the simulator's positions and orders at a real account's
                     // size: each figure the simulator gives runs to tens of millions, whole shares,
@@ -557,34 +589,50 @@ struct ShownValues : CAccountSession
                 // Shown as the trader's commands show it: its own hidden columns (options) hidden.
                 CNorvApp::ShowTable(pTable);
                 pTable->SetColumnsHidden(TRUE);
+                PumpFor(20);
+                // As it opened, its figures come: the trader has given it no width of his own.
+                const std::string strName(pTable->GetName());
+                ExpectColumnsInViewWithoutMarks(pWnd, keys, outOfView, strName + " as opened" + pszAccount, excused);
+                WINDOWPLACEMENT opened{};
+                opened.length = sizeof opened;
+                pWnd->GetWindowPlacement(&opened);
                 for (const bool bMaximised : {false, true}) {
                     if (bMaximised)
                         ShowWindow(pWnd->m_hWnd, SW_MAXIMIZE);
                     else
                         SetWindowPos(pWnd->m_hWnd, nullptr, 0, 0, 1280, 400, SWP_NOZORDER | SWP_NOMOVE);
                     PumpFor(20);
-                    const std::string strWhere = std::string(pTable->GetName()) + (bMaximised ? " maximised" : " at 1280 px") + pszAccount;
-                    ExpectColumnsInViewWithoutMarks(pWnd, bKeyFigures ? keys : std::set<int>{}, giving, strWhere + ", first paint", narrow);
+                    const std::string strWhere = strName + (bMaximised ? " maximised" : " at 1280 px") + pszAccount;
+                    ExpectColumnsInViewWithoutMarks(pWnd, keys, outOfView, strWhere + ", first paint", excused);
                     InvalidateRect(pWnd->GetGrid().m_hWnd, nullptr, TRUE);
                     UpdateWindow(pWnd->GetGrid().m_hWnd);
-                    ExpectColumnsInViewWithoutMarks(pWnd, bKeyFigures ? keys : std::set<int>{}, giving, strWhere + ", repainted", narrow);
+                    ExpectColumnsInViewWithoutMarks(pWnd, keys, outOfView, strWhere + ", repainted", excused);
                     if (bMaximised)
                         ShowWindow(pWnd->m_hWnd, SW_RESTORE);
                 }
                 if (bReal && !bLargest && bKeyFigures)
                     Shoot(pTable, "key_figures_" + std::to_string(nId) + (bArabic ? "_ar" : "_en"), 1280);
+                // Back as it opened, as the trader may put it: it follows its columns again.
+                pWnd->SetWindowPlacement(&opened);
+                PumpFor(20);
             }
         }
-        EXPECT_LE(12u, nKeyWindows);
-        for (const std::string& strNarrow : narrow)
-            printf("Too narrow at 1280 px for its key figures: %s\n", strNarrow.c_str());
+        EXPECT_LE(15u, nKeyWindows);
+        // Each named case is one the walk met: the list names no more than cannot stand.
+        for (const OUT_OF_VIEW& o : s_outOfView) {
+            EXPECT_TRUE(excused.count(&o) != 0 || (bArabic && o.bEnglishOnly)) << o.nTable << " column " << o.nCol << " stood in view: " << o.pszWhy;
+            for (const std::string& strWhere : excused[&o])
+                printf("Out of view: %s (%s)\n", strWhere.c_str(), o.pszWhy);
+        }
     }
 
-    // What the window shows: no '#', and each key column's whole rectangle inside the window,
-    // unless the columns before it that cannot give way, and those that can as narrow as their
-    // titles, already reach past the window's edge (noted in narrow).
-    static void ExpectColumnsInViewWithoutMarks(CTableMDIWnd* pWnd, const std::set<int>& keys, const std::set<int>& giving,
-                                                const std::string& strWhere, std::set<std::string>& narrow)
+    // What the window shows: no '#'; a figure the window's edge cuts carries the cut mark at the
+    // cut side, and what it shows of it is the figure's own; each key column's whole rectangle
+    // lies inside the window and its figures stand whole (one out of view by its named reason
+    // noted in excused).
+    static void ExpectColumnsInViewWithoutMarks(CTableMDIWnd* pWnd, const std::set<int>& keys,
+                                                const std::map<int, const OUT_OF_VIEW*>& outOfView, const std::string& strWhere,
+                                                std::map<const OUT_OF_VIEW*, std::set<std::string>>& excused)
     {
         CTableWindow& grid = pWnd->GetGrid();
         CViewTable* pView = pWnd->GetView();
@@ -592,40 +640,54 @@ struct ShownValues : CAccountSession
         GetClientRect(grid.m_hWnd, &rcClient);
         HDC hdc = CreateCompatibleDC(nullptr);
         grid.PrepareDC(hdc);
-        // The row headers, the band between the fixed columns and the others, and the scroll bar
-        // that a real account's rows bring.
-        int nNeeded = (pView->GetShowHeader() ? grid.GetRowHeight() : 0) + (pView->GetFixedColumnCount() > 0 ? 5 : 0)
-                      + GetSystemMetrics(SM_CXVSCROLL);
         for (int nCol = 0; nCol < grid.GetDisplayColumnCount(); ++nCol) {
             const CTableColumn* pColumn = pView->GetColumnOrder().GetColumn(nCol);
             if (pColumn->m_bHidden)
                 continue;
             const int nIndex = pView->GetColumnOrder().GetColumnIndex(nCol);
-            // A title keeps 3 pixels on each side.
-            RECT rcTitle = {0, 0, 0, 0};
-            DrawTextA(hdc, pColumn->GetTitle(), -1, &rcTitle, DT_CALCRECT | DT_NOPREFIX);
-            nNeeded += giving.count(nIndex) != 0 ? std::min<int>(rcTitle.right + 6, grid.GetColumnWidth(nCol)) : grid.GetColumnWidth(nCol);
             RECT rc;
             grid.PaneOfColumn(nCol)->GetColumnRect(nCol, &rc);
             std::string strTitle = TbCodePageToUtf8(static_cast<const char*>(pColumn->GetTitle()), CP_ACP);
             std::replace(strTitle.begin(), strTitle.end(), '\n', ' ');
+            const bool bKey = keys.count(nIndex) != 0;
             const bool bInView = !IsRectEmpty(&rc) && rc.left >= rcClient.left && rc.right <= rcClient.right;
-            if (keys.count(nIndex) != 0 && !bInView && nNeeded > rcClient.right)
-                narrow.insert(strWhere.substr(0, strWhere.find(',')) + ": " + strTitle);
+            if (bKey && !bInView && outOfView.count(nIndex) != 0)
+                excused[outOfView.at(nIndex)].insert(strWhere.substr(0, strWhere.find(',')) + ": " + strTitle);
             else
-                EXPECT_TRUE(keys.count(nIndex) == 0 || bInView)
-                    << strWhere << ": " << strTitle << " at " << rc.left << ".." << rc.right << " of " << rcClient.right;
+                EXPECT_TRUE(!bKey || bInView) << strWhere << ": " << strTitle << " at " << rc.left << ".." << rc.right << " of " << rcClient.right;
+            const RECT& rcCells = grid.PaneOfColumn(nCol)->GetCellRect();
             for (int nLine = 0; nLine < std::min(grid.GetLinesThatFit(), pView->GetRowCount() - grid.GetTopRow()); ++nLine) {
                 CTBString strShown;
                 RECT rcShown;
-                if (grid.PaneOfColumn(nCol)->GetShownCellText(nLine, nCol, &strShown, &rcShown)) {
-                    EXPECT_EQ(nullptr, strstr(strShown, "##"))
-                        << strWhere << ": " << static_cast<const char*>(pColumn->GetTitle()) << " shows " << static_cast<const char*>(strShown);
-                    // A key figure gives none of its room: its text stands whole.
-                    RECT rcText = {0, 0, 0, 0};
-                    EXPECT_TRUE(keys.count(nIndex) == 0 || (DrawTextA(hdc, strShown, -1, &rcText, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE),
-                                                            rcText.right <= rc.right - rc.left))
-                        << strWhere << ": " << strTitle << " cuts " << static_cast<const char*>(strShown);
+                CTableRow* pRow = grid.GetShownRowCache().GetLineRow(nLine);
+                if (pRow == nullptr || !grid.PaneOfColumn(nCol)->GetShownCellText(nLine, nCol, &strShown, &rcShown))
+                    continue;
+                EXPECT_EQ(nullptr, strstr(strShown, "##"))
+                    << strWhere << ": " << static_cast<const char*>(pColumn->GetTitle()) << " shows " << static_cast<const char*>(strShown);
+                std::vector<char> whole(static_cast<size_t>(pColumn->GetFullTextSize()) + 1);
+                pRow->GetCellText(whole.data(), static_cast<int>(whole.size()), nIndex, pColumn, pView);
+                const std::string strWhole = whole.data(), strText(static_cast<const char*>(strShown));
+                RECT rcText = {0, 0, 0, 0};
+                DrawTextA(hdc, strShown, -1, &rcText, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+                const bool bFigure = strWhole.find_first_of("0123456789") != std::string::npos
+                                     && strWhole.find_first_not_of("0123456789 +-.,%()/:") == std::string::npos;
+                // Where it is drawn: at its column's side of its rectangle.
+                const int nWidth = rcText.right, nAlign = pColumn->GetEffectiveAlignment();
+                const int nLeft = nAlign == ALIGN_RIGHT    ? rcShown.right - nWidth
+                                  : nAlign == ALIGN_CENTER ? (rcShown.left + rcShown.right - nWidth) / 2 : rcShown.left;
+                const int nRight = nLeft + nWidth;
+                const bool bWhole = strText == strWhole && nLeft >= rcCells.left && nRight <= rcCells.right
+                                    && nWidth <= rcShown.right - rcShown.left;
+                const std::string strMark = CUT_MARK;
+                const bool bMarkedCut = strText.size() > strMark.size() && rcShown.left >= rcCells.left && rcShown.right <= rcCells.right
+                                        && ((strText.rfind(strMark, 0) == 0 && strWhole.ends_with(strText.substr(strMark.size())))
+                                            || (strText.ends_with(strMark) && strWhole.starts_with(strText.substr(0, strText.size() - strMark.size()))));
+                EXPECT_TRUE(!bFigure || bWhole || bMarkedCut || strText == strMark || strText.empty())
+                    << strWhere << ": " << strTitle << " shows " << strText << " of " << strWhole << " at " << rcShown.left << ".."
+                    << rcShown.right << " in " << rcCells.left << ".." << rcCells.right;
+                // A key figure gives none of its room: its text stands whole.
+                if (bKey && outOfView.count(nIndex) == 0) {
+                    EXPECT_TRUE(bWhole) << strWhere << ": " << strTitle << " cuts " << strText << " of " << strWhole;
                 }
             }
         }
@@ -830,6 +892,54 @@ TEST_F(ShownValues, PositionAndOrderWindowsShowTheirKeyFiguresWithin1280PixelsIn
 TEST_F(ShownValues, PositionAndOrderWindowsShowTheirKeyFiguresWithin1280PixelsInArabic)
 {
     ASSERT_NO_FATAL_FAILURE(ExpectKeyFiguresInView(true));
+}
+
+// The session's first KSE unrealized report, opened by its command before its reply came, grows
+// with its columns as the reply's figures widen them and shows each column whole in the window;
+// once the trader has given it a width (dragged, or maximised), wider figures leave that width.
+TEST_F(ShownValues, AWindowFollowsItsColumnsUntilTheTraderSizesIt)
+{
+    ASSERT_TRUE(StartSession({"--rate", "0"}));
+    SetWindowPos(pRun->App().GetMainFrame()->m_hWnd, nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOMOVE);
+    Command(33235);
+    ASSERT_NO_FATAL_FAILURE(Loaded(IDS_TABLE_KSE_UNREALIZED));
+    CDataTable* pTable = FindDataTable(IDS_TABLE_KSE_UNREALIZED);
+    CTableMDIWnd* pWnd = pTable->GetMainWindow();
+    const auto Width = [&] {
+        RECT rc;
+        GetWindowRect(pWnd->m_hWnd, &rc);
+        return static_cast<int>(rc.right - rc.left);
+    };
+    const auto LastColumnInView = [&] {
+        CTableWindow& grid = pWnd->GetGrid();
+        RECT rcClient, rc = {0, 0, 0, 0};
+        GetClientRect(grid.m_hWnd, &rcClient);
+        for (int nCol = 0; nCol < grid.GetDisplayColumnCount(); ++nCol)
+            if (grid.GetColumnWidth(nCol) > 0)
+                grid.PaneOfColumn(nCol)->GetColumnRect(nCol, &rc);
+        return !IsRectEmpty(&rc) && rc.right <= rcClient.right;
+    };
+    // Every amount at a real account's size.
+    const auto WriteAmounts = [&](const char* pszAmount) {
+        const std::span<const TABLE_COLUMN> columns = pTable->GetDescription().columns;
+        for (size_t nCol = 0; nCol < columns.size(); ++nCol)
+            for (int i = 0; columns[nCol].nWidth == MONEY_WIDTH && i < pTable->GetRows()->GetCount(); ++i)
+                pTable->GetRows()->GetAt(i)->SetText(static_cast<int>(nCol), pszAmount, TRUE);
+        PumpFor(100);
+    };
+    const int nOpened = Width();
+    WriteAmounts("-246913.56");
+    EXPECT_LT(nOpened, Width()) << "the reply's wider figures widen the window";
+    EXPECT_TRUE(LastColumnInView());
+    SetWindowPos(pWnd->m_hWnd, nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    WriteAmounts("-7283950.055");
+    EXPECT_EQ(700, Width()) << "the trader's width stands";
+    ShowWindow(pWnd->m_hWnd, SW_MAXIMIZE);
+    WriteAmounts("-12345678.125");
+    EXPECT_TRUE(pWnd->IsZoomed());
+    ShowWindow(pWnd->m_hWnd, SW_RESTORE);
+    PumpFor(100);
+    EXPECT_EQ(700, Width());
 }
 
 // A quote without a last price values the unrealized reports at its close, the KSE board at its

@@ -15,6 +15,7 @@
 #include "framework/table/CodeFormats.h"
 #include "framework/table/Row.h"
 #include "framework/table/TableFilters.h"
+#include "framework/window/CellText.h"
 #include "framework/window/TableWindowArea.h"
 #include "platform/win/user/Paint.h"
 #include "tests/common/Property.h"
@@ -54,6 +55,17 @@ std::string Shown(CTableWindow& grid, int nLine, int nCol)
     if (!grid.PaneOfColumn(nCol)->GetShownCellText(nLine, nCol, &strShown, &rc))
         return "";
     return std::string(strShown);
+}
+
+// The text whole, or, cut by the pane's side, the part of it in view with the cut mark there.
+bool ReadsAs(const std::string& strShown, const std::string& strText)
+{
+    const std::string strMark = CUT_MARK;
+    if (strShown == strText || strShown.empty() || strShown == strMark)
+        return true;
+    const std::string strPart = strShown.starts_with(strMark) ? strShown.substr(strMark.size())
+                                : strShown.ends_with(strMark) ? strShown.substr(0, strShown.size() - strMark.size()) : "";
+    return !strPart.empty() && (strShown.starts_with(strMark) ? strText.ends_with(strPart) : strText.starts_with(strPart));
 }
 
 class CFittedTable : public CGridTable
@@ -873,7 +885,7 @@ public:
             ++it;
         for (int nLine = 0; nLine < grid.GetLinesThatFit() && it != said.rows.end(); ++nLine, ++it)
             for (int nCol = 0; nCol < RF_COLUMNS; ++nCol)
-                RC_ASSERT(nCol == RF_CODE || Shown(grid, nLine, nCol) == ExpectedText(it->first, it->second, nCol));
+                RC_ASSERT(nCol == RF_CODE || ReadsAs(Shown(grid, nLine, nCol), ExpectedText(it->first, it->second, nCol)));
     }
 
     const CTBString m_strDatePattern = GetNorvGlobals().m_strDatePattern;

@@ -6,6 +6,7 @@
 #include "platform/win/user/CommCtrl.h"
 #include "platform/win/user/Menu.h"
 #include "platform/win/user/TestAnswers.h"
+#include "framework/window/CellText.h"
 #include "tests/framework/window/GridTestSupport.h"
 
 namespace {
@@ -283,8 +284,9 @@ TEST(GridMouse, PointerOnACutCellShowsItsWholeTextInATip)
     EXPECT_GE(rcTip.left, 0);
     SetWindowPos(hTop, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
 
-    // A column wider than the window: its right-aligned price, past the window's edge, shows
-    // whole inside the window, so no tip is needed.
+    // A column wider than the window: its right-aligned price lies past the window's edge, so
+    // the cell shows none of it and the tip shows it whole; a price the edge cuts shows its cut
+    // with a mark, and the tip the whole price.
     CTableColumn* pLast = f.table.View().GetColumnOrder().GetColumn(GRID_COL_LAST);
     pLast->m_nAlign = ALIGN_RIGHT;
     pLast->RecalcAlignment();
@@ -296,7 +298,20 @@ TEST(GridMouse, PointerOnACutCellShowsItsWholeTextInATip)
     CTBString strPrice;
     ASSERT_TRUE(f.table.View().GetRow(row, 1));
     row.GetText(strPrice, GRID_COL_LAST);
-    EXPECT_FALSE(Tip(strPrice));
+    EXPECT_TRUE(Tip(strPrice));
+    DeliverMouse(f.Hwnd(), WM_MOUSEMOVE, 0, CellPoint(f.grid, 1, GRID_COL_SYMBOL));
+    RECT rcLast;
+    f.grid.GetScrollPane().GetColumnRect(GRID_COL_LAST, &rcLast);
+    f.grid.SetColumnWidth(GRID_COL_LAST, rcCells.right - rcLast.left + 20, FALSE);
+    CTBString strShown;
+    RECT rcShown;
+    ASSERT_TRUE(f.grid.GetScrollPane().GetShownCellText(1, GRID_COL_LAST, &strShown, &rcShown));
+    const std::string strCut(strShown);
+    EXPECT_TRUE(strCut.size() > 1 && strCut.ends_with(CUT_MARK) && std::string(strPrice).starts_with(strCut.substr(0, strCut.size() - 1)))
+        << strCut << ": cut at its end by the right edge, it shows its start and the mark";
+    DeliverMouse(f.Hwnd(), WM_MOUSEMOVE, 0, POINT{rcCells.right - 10, CellPoint(f.grid, 1, GRID_COL_SYMBOL).y});
+    EXPECT_TRUE(Tip(strPrice));
+    DeliverMouse(f.Hwnd(), WM_MOUSEMOVE, 0, CellPoint(f.grid, 1, GRID_COL_SYMBOL));
 
     // A price that takes its cell's margins shows whole: no tip either.
     HDC hdc = GetDC(f.Hwnd());

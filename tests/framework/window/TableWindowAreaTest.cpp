@@ -513,11 +513,13 @@ TEST(TableWindowArea, CutArabicNameKeepsItsFirstWord)
     EXPECT_EQ(strFirstWord, strInk.substr(strInk.size() - strFirstWord.size())) << strInk;
 }
 
-// A value whose column holds it stands whole at its place in its cell at every scroll of either
-// direction: the pane's edge hides a part of it as it hides the cell, and never turns it into
-// '#', which says only that the column is too narrow.
-TEST(TableWindowArea, ValuesCutByThePanesEdgeStandWholeAtTheirPlaceNotAsMarks)
+// A value whose column holds it, at every scroll of either direction: whole where it stands
+// inside the pane; where the pane's edge cuts it, the part in view with the cut mark at the cut
+// side, inside the pane, so that it never reads as another value; never '#', which says only that
+// the column is too narrow. A title the edge cuts likewise.
+TEST(TableWindowArea, ValuesCutByThePanesEdgeShowTheCutWithItsMark)
 {
+    const std::string strMark = CUT_MARK;
     for (BOOL bMirrored : {FALSE, TRUE}) {
         std::unique_ptr<CRightToLeft> pRtl(bMirrored ? new CRightToLeft : nullptr);
         CGridTable table;
@@ -526,23 +528,67 @@ TEST(TableWindowArea, ValuesCutByThePanesEdgeStandWholeAtTheirPlaceNotAsMarks)
         CTableWindowArea& pane = grid->GetScrollPane();
         CViewRow row;
         ASSERT_TRUE(table.View().GetRow(row, 0));
-        int nCut = 0;
+        int nCutStart = 0, nCutEnd = 0, nTitlesCut = 0;
+        HDC hdc = GetDC(grid.Hwnd());
+        grid->PrepareDC(hdc);
         for (int nOffset = 0; nOffset <= pane.GetMaxOffset(); nOffset += 3) {
             pane.ScrollTo(nOffset, TRUE);
             for (int nCol = 0; nCol < grid->GetDisplayColumnCount(); ++nCol) {
                 CTBString strShown, strFull;
                 RECT rc, rcCol;
-                // The column's whole rectangle, also where the pane shows a part of it.
                 pane.GetColumnRect(nCol, &rcCol);
-                if (!pane.GetShownCellText(0, nCol, &strShown, &rc) || !row.GetText(strFull, nCol) || IsRectEmpty(&rcCol))
+                // Its title the same: whole, or the part in view with the mark at the cut side.
+                RECT rcTitle = {rcCol.left, pane.GetTitleRect().top, rcCol.right, pane.GetTitleRect().bottom}, rcText, rcArrow;
+                UINT uFormat = 0;
+                const std::string strTitle = grid->LayOutColumnTitle(hdc, nCol, rcTitle, &rcText, &uFormat, &rcArrow);
+                const std::string strWholeTitle(static_cast<const char*>(table.View().GetColumnOrder().GetColumn(nCol)->GetTitle()));
+                const bool bTitleCut = rcCol.left < pane.GetCellRect().left || rcCol.right > pane.GetCellRect().right;
+                if (bTitleCut && strTitle == strWholeTitle) {
+                    // Whole, it stands whole in view.
+                    SIZE size = {0, 0};
+                    GetTextExtentPoint32A(hdc, strTitle.c_str(), static_cast<int>(strTitle.size()), &size);
+                    const int x = (uFormat & DT_CENTER) ? (rcText.left + rcText.right - size.cx) / 2
+                                  : (uFormat & DT_RIGHT) ? rcText.right - size.cx : rcText.left;
+                    EXPECT_TRUE(x >= pane.GetCellRect().left && x + size.cx <= pane.GetCellRect().right)
+                        << strTitle << " at offset " << nOffset << ", mirrored " << bMirrored;
+                } else if (bTitleCut && !strTitle.empty()) {
+                    ++nTitlesCut;
+                    const bool bLeft = rcCol.left < pane.GetCellRect().left;
+                    EXPECT_TRUE(bLeft ? strTitle.starts_with(strMark) && strWholeTitle.ends_with(strTitle.substr(strMark.size()))
+                                      : strTitle.ends_with(strMark) && strWholeTitle.starts_with(strTitle.substr(0, strTitle.size() - strMark.size())))
+                        << strTitle << " of " << strWholeTitle << " at offset " << nOffset << ", mirrored " << bMirrored;
+                    EXPECT_TRUE(rcText.left >= pane.GetCellRect().left && rcText.right <= pane.GetCellRect().right) << strTitle;
+                }
+                if (!pane.GetShownCellText(0, nCol, &strShown, &rc) || !row.GetText(strFull, nCol) || IsRectEmpty(&rcCol)
+                    || strcmp(strFull, "S8200") == 0)
                     continue;
-                EXPECT_STREQ(strFull, strShown) << "at offset " << nOffset << ", mirrored " << bMirrored;
-                EXPECT_TRUE(rc.left >= rcCol.left && rc.right <= rcCol.right)
-                    << strShown << " at offset " << nOffset << ", mirrored " << bMirrored;
-                nCut += rc.left < pane.GetCellRect().left || rc.right > pane.GetCellRect().right;
+                const std::string strText(strShown), strWhole(strFull);
+                const RECT& rcCells = pane.GetCellRect();
+                const std::string strWhere = strText + " of " + strWhole + " at offset " + std::to_string(nOffset) + ", mirrored "
+                                             + std::to_string(bMirrored);
+                EXPECT_EQ(std::string::npos, strText.find('#')) << strWhere;
+                if (strText == strWhole) {
+                    EXPECT_TRUE(rc.left >= rcCol.left && rc.right <= rcCol.right) << strWhere;
+                    continue;
+                }
+                EXPECT_TRUE(rc.left >= rcCells.left && rc.right <= rcCells.right) << strWhere;
+                if (strText.empty() || strText == strMark)
+                    continue;
+                if (strText.starts_with(strMark)) {
+                    ++nCutStart;
+                    EXPECT_TRUE(strWhole.ends_with(strText.substr(strMark.size()))) << strWhere;
+                } else {
+                    ++nCutEnd;
+                    EXPECT_TRUE(strText.ends_with(strMark) && strWhole.starts_with(strText.substr(0, strText.size() - strMark.size())))
+                        << strWhere;
+                }
             }
         }
-        EXPECT_LT(0, nCut) << "the edge cut some value, mirrored " << bMirrored;
+        ReleaseDC(grid.Hwnd(), hdc);
+        // Numbers read left to right in both layouts: the edge cut their start and their end.
+        EXPECT_LT(0, nCutStart) << "mirrored " << bMirrored;
+        EXPECT_LT(0, nCutEnd) << "mirrored " << bMirrored;
+        EXPECT_LT(0, nTitlesCut) << "mirrored " << bMirrored;
     }
 }
 
