@@ -120,10 +120,7 @@ BOOL CTableWindow::AttachView(CViewTable* pView)
     pView->AddSink(static_cast<CTableEventSink*>(this));
     GetNorvGlobals().AddSink(static_cast<CGlobalsEventSink*>(this));
     m_headerPane.InvalidateCells(FALSE);
-    m_bFitExact = TRUE;
-    m_bFitLoadDeferred = m_bFitTotalStale = FALSE;
-    m_nFitLoadLines = 0;
-    m_fitHeld.clear();
+    m_fit.OnViewAttached();
     Refresh();
     return TRUE;
 }
@@ -233,7 +230,7 @@ void CTableWindow::OnPaint()
 {
     // Rows a reply brought so far reach the scroll bar, and its held rows and the total line the
     // fit, at each paint, not at each row.
-    GrowStaleLines(FALSE);
+    m_fit.OnPaint();
     if (m_bVBarStale && m_pView)
         UpdateVScrollBar(GetWholeLines());
     PAINTSTRUCT ps;

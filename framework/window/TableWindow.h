@@ -11,21 +11,18 @@
 // row, current cell, in-place editing), TableWindowReactions.cpp (view and settings events),
 // TableWindowRowMove.cpp (row moves by bands of pixels), TableWindowKeys.cpp (the keyboard),
 // TableWindowMouse.cpp (the mouse), TableWindowCommands.cpp (menu commands and menu states),
-// TableWindowClipboard.cpp (copy, cut and paste of rows).
-#include <array>
+// TableWindowClipboard.cpp (copy, cut and paste of rows). Columns that fit what they hold are
+// sized by the grid's CColumnFit (ColumnFit.h).
 #include <cstdint>
-#include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "framework/base/GlobalsEvents.h"
-#include "framework/base/NumberStyle.h"
 #include "framework/base/TBWnd.h"
 #include "framework/base/TB3DFrame.h"
 #include "framework/table/TableColumn.h"
 #include "framework/table/TableEvents.h"
 #include "framework/table/ViewRow.h"
+#include "framework/window/ColumnFit.h"
 #include "framework/window/TBScrollBar.h"
 #include "framework/window/TableEdit.h"
 #include "framework/window/TableRowCache.h"
@@ -163,14 +160,16 @@ public:
     int  GetWantedColumnsWidth() const;
     void RebuildWidthTable();
     int  AutoFitColumn(int nDisplayCol, BOOL bMeasureOnly);
-    // Columns whose width follows what they hold (CTableColumn::m_bFitWidth): each as wide as
-    // its widest text, the total lines' too, or its title, within GetFitBound. bExact fits
-    // them to that width; otherwise a column only grows. nOnlyDisplayCol: that column alone,
-    // hidden or not. bRows FALSE: the titles alone, the rows' widest texts being the widths
-    // already. TRUE when a width changed.
-    BOOL FitColumnsToContent(BOOL bExact, int nOnlyDisplayCol = -1, BOOL bRows = TRUE);
-    int  GetFitBound() const;
-    static constexpr int MIN_FIT_BOUND = 400;
+    // Columns whose width follows what they hold (CTableColumn::m_bFitWidth), fitted by the
+    // grid's CColumnFit (ColumnFit.h): each as wide as its widest text, the total lines' too, or
+    // its title, within GetFitBound. bExact fits them to that width; otherwise a column only
+    // grows. nOnlyDisplayCol: that column alone, hidden or not. bRows FALSE: the titles alone,
+    // the rows' widest texts being the widths already. TRUE when a width changed.
+    BOOL FitColumnsToContent(BOOL bExact, int nOnlyDisplayCol = -1, BOOL bRows = TRUE)
+    {
+        return m_fit.FitColumnsToContent(bExact, nOnlyDisplayCol, bRows);
+    }
+    int  GetFitBound() const { return m_fit.GetFitBound(); }
     void SetPaneColumnRuns();
     void BeginColumnResize(int nDisplayCol, POINT pt);
     virtual void TrackColumnResize(int x, int y);
@@ -407,145 +406,11 @@ protected:
     template <class TSet> int ChooseAndSet(COLORREF crStart, TSet set);
     // layout and column drags
     void StoreColumnWidth(int nDisplayCol, int nWidth);
-    // Fitting: the width a cell's or a title's text needs, and a row's cells grown into.
-    // A cell's text measures once per pair of fonts; hdc is got and prepared on the first need.
-    int  MeasureCellFit(HDC& hdc, CTableRow* pRow, int nCol, const CTableColumn* pColumn, const char* pszText);
-    std::pair<int, int> MeasureFitText(HDC& hdc, const char* pszText);
-    int  FitOfWidths(CTableRow* pRow, int nCol, const CTableColumn* pColumn, const char* pszText,
-                     std::pair<int, int> widths) const;
-    // The width a cell needs when that may pass nRoom, -1 when it surely does not: read from its
-    // value (pValues, null when no ceiling holds), else from its text, measured only past both.
-    int  CellFitPast(HDC& hdc, CTableRow* pRow, const TBCellSlot* pValues, int nCol, const CTableColumn* pColumn,
-                     int nRoom);
-    struct CFitKnownCode;
-    int  CellFitByText(HDC& hdc, CTableRow* pRow, const TBCellSlot* pValues, int nCol, const CTableColumn* pColumn,
-                       int nRoom, CFitKnownCode* pCode);
-    TBCellSlot* LockCeilingValues(CTableRow* pRow);
-    void UnlockCeilingValues(CTableRow* pRow, TBCellSlot* pValues);
-    // Without measuring: a width the cell's fit surely does not pass, or -1 when none is known.
-    int  CellFitCeiling(CTableRow* pRow, int nCol, const CTableColumn* pColumn, const char* pszText) const;
-    // The same read from the cell's value, without formatting it (a number by its sign and its
-    // count of digits, a stored text as it stands), or -1 when none is known.
-    int  CellValueCeiling(CTableRow* pRow, const TBCellSlot* pValues, int nCol, const CTableColumn* pColumn);
-    // A ceiling made once and kept: every cell of that layout reads it.
-    int  MakeNumberCeiling(int nType, BOOL bNegative, int nDigits, int nDecimals, BOOL bUnit, const BYTE* pAttrs,
-                           const CTableColumn* pColumn);
-    int  MakeDateCeiling(int nType, const BYTE* pAttrs, const CTableColumn* pColumn, const char* pszDate,
-                         const char* pszTime);
-    int  TextFitCeiling(const char* pszText, const BYTE* pAttrs, const CTableColumn* pColumn, BOOL bWidestDigits) const;
-    void MeasureFitChars(HDC hdc);
-    BOOL FitFontsChanged() const;
-    int  MeasureTitleFit(HDC& hdc, int nCol, const CTableColumn* pColumn);
-    BOOL GrowColumnsToRows(int nFirst, int nLines, int nCol, CTableRow* pNode = nullptr);
-    template <class TLineAt> BOOL GrowColumnsToLines(int nLines, int nCol, BOOL bSumLine, TLineAt&& lineAt);
-    BOOL GrowHeldLines();
-    BOOL GrowMovedRow(const CRowPosition* pOld, const CRowPosition* pNew, int nNewLines);
-    BOOL GrowComputedColumns(int nIndex, CTableRow* pNode);
-    void GrowStaleLines(BOOL bLoadEnded);
-    BOOL HoldLoadLineFit(CTableRow* pNode, int nNewLines);
-    BOOL IsUnitColumn(int nCol) const;  // another column's decimals follow this column's text
+    // Columns that fit what they hold: texts that give their room where the window is too
+    // narrow, and widths the fit changed laid out.
     void YieldTextColumns();
     void ApplyFitWidths();
-    BOOL m_bFitExact = FALSE;           // the next fit sets the widths, shrinking too (a new view)
-    // Rows may hold texts no fit has seen (they came while the window was not told of each):
-    // the next refresh reads every row. Otherwise a refresh reads none, as a column's width
-    // already holds the widest text written into it.
-    BOOL m_bFitUnseen = FALSE;
-    BOOL RefitColumns();
-    // Texts measured in both fonts (plain, bold), bounded; a live value mostly repeats one.
-    std::unordered_map<std::string, std::pair<int, int>> m_fitTexts;
-    // Titles' widths in the data font, kept until the font changes: a refresh measures none.
-    std::unordered_map<std::string, int> m_fitTitles;
-    HFONT m_hFitTitleFont = nullptr;
-    HDC   GetFitDC(HDC& hdc);           // the window's prepared DC, got on the first need
-    std::vector<char> m_fitText;        // a cell's text, formatted for its check
-    char* FitTextBuffer(const CTableColumn* pColumn);
-    // The characters of plain texts, each as wide as the wider font makes it, in 1/128 pixel
-    // and a little over: most values need no measuring. 0 for the others.
-    int   m_fitChars[128] = {};
-    HFONT m_hFitFonts[2] = {nullptr, nullptr};
-    BOOL  m_bFitFontsMeasured = FALSE;
-    BOOL  m_bFitCeilingHolds = TRUE;    // FALSE once a number measured past its ceiling
-    char  m_chWidestDigit[2] = {'0', '0'};  // in the data font and the bold font
-    int   MeasuredNumberCeiling(const CNumberStyle& style, BOOL bNegative, int nWhole, int nFractionDigits, int nLeastKept,
-                                int nDecimals, const CTableColumn* pColumn, const BYTE* pAttrs, int nCounted);
-    // Per column, a number's ceiling by fraction mark, sign and count of whole digits, read from
-    // the widest text of that many digits; valid while the format's settings stay those kept.
-    static constexpr int FIT_NUMBER_DIGITS = 20;
-    static constexpr size_t FIT_KNOWN_TEXTS = 8;
-    struct CFitKnownText
-    {
-        std::string strText;
-        std::pair<int, int> widths;
-    };
-    static constexpr size_t FIT_KNOWN_CODES = 64;
-    struct CFitKnownCode
-    {
-        int nCode;
-        int nMost;      // the most its text needs, -1 not yet known
-        BOOL bExact;    // nMost measured, not a ceiling
-    };
-    CFitKnownCode* KnownCodeOf(CTableRow* pRow, const TBCellSlot* pValues, int nCol, const CTableColumn* pColumn);
-    struct CFitNumberBound
-    {
-        int nType = 0, nDecimals[2] = {0, 0};
-        BOOL bGroup = FALSE;
-        char chDecimal = 0, chThousands = 0;
-        int nCeiling[2][2][FIT_NUMBER_DIGITS];    // -2 not yet made, -1 none
-        // An amount in its row's unit: by the unit's decimals and the fraction mark, its ceilings
-        // by sign and count of whole digits.
-        std::vector<std::pair<int, std::array<int, 2 * FIT_NUMBER_DIGITS>>> units;
-        // A unit's ceilings by its key (its decimals twice, and the fraction mark), null before made.
-        int* UnitCeilings(int nKey)
-        {
-            for (auto& unit : units)
-                if (unit.first == nKey)
-                    return unit.second.data();
-            return nullptr;
-        }
-        // A date's or a time's: its patterns' widest text, by fraction mark.
-        std::string strDatePattern, strTimePattern;
-        int nDateCeiling[2] = {-2, -2};
-        // The texts measured last in the column, with their widths in the two fonts.
-        std::vector<CFitKnownText> known;
-        size_t nNextKnown = 0;
-        // A code table's column: what each code's text needs, while the code tables stand.
-        unsigned nCodeStamp = ~0u;
-        TBCOLUMNFORMAT pfnCodeFormat = nullptr;
-        BOOL bCodeText = FALSE;
-        std::vector<CFitKnownCode> codes;
-    };
-    std::vector<CFitNumberBound> m_fitNumbers;
-    // Every cell of a fit asks: the vector grows to the view's columns once.
-    CFitNumberBound& FitBoundOf(int nCol)
-    {
-        return static_cast<size_t>(nCol) < m_fitNumbers.size() ? m_fitNumbers[static_cast<size_t>(nCol)] : GrowFitBounds(nCol);
-    }
-    CFitNumberBound& GrowFitBounds(int nCol);
-    // The fitted columns a fit reads, in display order, gathered once per fit.
-    // A fit of many lines passes a data row's cell within what its column keeps of it (a
-    // number's ceiling by its digits, a date's, a code's text, a text's characters) by a lookup:
-    // what holds for every line is checked once, for the bounds of one generation.
-    enum { FIT_FAST_NONE, FIT_FAST_NUMBER, FIT_FAST_DATE, FIT_FAST_CODE, FIT_FAST_TEXT };
-    struct CFitColumn
-    {
-        int nPos;
-        int nCol;
-        CTableColumn* pColumn;
-        int nFast = FIT_FAST_NONE;
-        int nType = 0;
-        int nDateCeiling = -1;
-        BOOL bUnit = FALSE, bBlankZero = FALSE;
-        unsigned nGeneration = 0;
-    };
-    static constexpr int FIT_BATCH_LINES = 8;
-    std::vector<CFitColumn> m_fitColumns;
-    unsigned m_nFitGeneration = 0;      // counts the times the kept bounds were let go
-    void PrepareBatchFit(CFitColumn& fit);
-    BOOL FitsAtOnce(CFitColumn& fit, CTableRow* pRow, const TBCellSlot* pValues, int nRoom);
-    void KeepFitBoundFormat(CFitNumberBound& bound, int nType, const CTableColumn* pColumn);
-    BOOL IsKnownCodeColumn(int nCol, const CTableColumn* pColumn);
-    int  DateFitCeiling(CFitNumberBound& bound, int nType, const BYTE* pAttrs, const CTableColumn* pColumn);
+    CColumnFit m_fit{this};
     void TakeFocusFromEditor();
     void TrackBandToColumn();
     void InvertTrack(const RECT& rc, BOOL bInset);
@@ -554,16 +419,6 @@ protected:
     BOOL m_bInLayout = FALSE;
     BOOL m_bWidthsRefitted = FALSE;   // the panes lay out again even in unchanged rectangles
     BOOL m_bVBarStale = FALSE;        // rows a load brought are not in the scroll bar yet
-    BOOL m_bFitTotalStale = FALSE;    // the total line a load changed is not read for the fit yet
-    // A load's lines counted until they are many; then its rows are held, by their blocks, and
-    // read for the fit a batch at a time.
-    int  m_nFitLoadLines = 0;
-    BOOL m_bFitLoadDeferred = FALSE;
-    BOOL m_bFitPaintsLater = FALSE;
-    std::vector<const TBCellSlot*> m_fitHeld;
-    std::vector<CTableRow*> m_fitHeldNodes;
-    static constexpr int FIT_DEFER_LINES = 256;
-    static constexpr size_t FIT_HELD_LINES = 256;
     CTableWindowArea* m_pPendingBarPane = nullptr;  // its bar came or went during a layout
     BOOL m_bPendingBarShown = FALSE;
     // row moves
@@ -713,6 +568,8 @@ protected:
 
     // Panes: a pane stores its columns' widths through StoreColumnWidth.
     friend class CTableWindowArea;
+    // The fit lays out the widths it changed through ApplyFitWidths.
+    friend class CColumnFit;
 };
 
 // The grid as a control of a dialog template: it owns itself and wants every key.

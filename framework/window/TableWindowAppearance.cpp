@@ -103,7 +103,7 @@ void CTableWindow::AfterFontChange()
     MeasureDigitWidths();
     MeasureHeights();
     // Fitted widths were measured in the old font.
-    m_bFitExact = TRUE;
+    m_fit.FitAnew();
     RECT rc;
     GetClientRect(m_hWnd, &rc);
     RecalcLayout(rc);

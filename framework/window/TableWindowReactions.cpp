@@ -27,57 +27,9 @@ void CTableWindow::OnRowsAdded(int nFirst, int nIndex)
 
 void CTableWindow::OnLoadEnded()
 {
-    GrowStaleLines(TRUE);
-    m_nFitLoadLines = 0;
+    m_fit.OnReplyEnded();
     if (m_bVBarStale && m_pView)
         UpdateVScrollBar(GetWholeLines());
-}
-
-// Lines a load changed that no fit has read: its held rows and the total line, at a paint or
-// when the load ends.
-void CTableWindow::GrowStaleLines(BOOL bLoadEnded)
-{
-    if (!m_pView || !m_hWnd)
-        return;
-    BOOL bGrown = GrowHeldLines();
-    if (bLoadEnded)
-        m_bFitLoadDeferred = FALSE;
-    if (m_bFitTotalStale) {
-        m_bFitTotalStale = FALSE;
-        bGrown |= m_pView->HasGrandTotalRow() && GrowColumnsToRows(m_pView->GetRowCount() - 1, 1, -1);
-    }
-    if (bGrown) {
-        m_bFitPaintsLater = TRUE;
-        ApplyFitWidths();
-        m_bFitPaintsLater = FALSE;
-    }
-}
-
-// A reply brings its rows by the thousand: once it has brought as many lines as the window held
-// before it, each row is held by its block and read with a batch of others (at a paint, when the
-// batch is full and when the reply ends), each fitted column's checks made once for the batch
-// while its rows are still fresh. A reply of a few lines into a long table is read line by line.
-BOOL CTableWindow::HoldLoadLineFit(CTableRow* pNode, int nNewLines)
-{
-    if (!m_pView->IsLoading())
-        return FALSE;
-    // A title dragged meanwhile paints each line as it comes: the lines held are read first.
-    if (m_headerPane.IsDragActive()) {
-        if (GrowHeldLines())
-            ApplyFitWidths();
-        return FALSE;
-    }
-    if (!m_bFitLoadDeferred) {
-        m_nFitLoadLines += nNewLines;
-        m_bFitLoadDeferred = m_nFitLoadLines >= FIT_DEFER_LINES && m_nFitLoadLines * 2 >= m_pView->GetRowCount();
-    }
-    // A row with lines of its own (a group's) is read at once, its lines by their places.
-    if (!m_bFitLoadDeferred || nNewLines > 1 || !pNode || pNode->Kind() != NODE_ROW)
-        return FALSE;
-    m_fitHeld.push_back(pNode->GetData());
-    if (m_fitHeld.size() >= FIT_HELD_LINES && GrowHeldLines())
-        ApplyFitWidths();
-    return TRUE;
 }
 
 void CTableWindow::OnRowsRemoved(int nIndex, int nLines)
@@ -102,20 +54,13 @@ void CTableWindow::RepaintRowNow(int nIndex, int nCol, CTableRow* pNode)
     if (!m_hWnd || !m_pView)
         return;
     if (IsRedrawLocked()) {
-        m_bFitUnseen = TRUE;
+        m_fit.MarkRowsUnseen();
         return;
     }
     // A row's unit (its currency) sets the decimals its amounts show: they change with it.
-    if (nCol >= 0 && IsUnitColumn(nCol))
+    if (nCol >= 0 && m_fit.IsUnitColumn(nCol))
         nCol = -1;
-    // Each row of a reply changes the total line: it is read once, when the rows are painted or
-    // the reply ends.
-    const BOOL bTotalLater = m_pView->IsLoading() && nCol < 0 && pNode && pNode->Kind() == NODE_SUM
-                             && m_pView->HasGrandTotalRow() && nIndex == m_pView->GetRowCount() - 1;
-    m_bFitTotalStale = m_bFitTotalStale || bTotalLater;
-    const BOOL bLater = bTotalLater || (pNode && HoldLoadLineFit(pNode, 0));
-    // A line reported for its look alone holds the texts its fit has read already.
-    if (!bLater && !m_pView->IsReportingLookOnly() && GrowColumnsToRows(nIndex, 1, nCol, pNode)) {
+    if (m_fit.OnRowWritten(nIndex, nCol, pNode)) {
         ApplyFitWidths();
         return;
     }
@@ -200,7 +145,7 @@ void CTableWindow::OnRowInserted(CTableRow* pNode, int nIndex, int nCol)
 void CTableWindow::OnFilterChanged()
 {
     // Rows may have come while the view told nothing.
-    m_bFitUnseen = TRUE;
+    m_fit.MarkRowsUnseen();
     Refresh();
 }
 
@@ -338,7 +283,7 @@ void CTableWindow::OnSumModeChanged()
         m_nSavedOffset = pos.m_nIndex - m_nTopRow;
     }
     m_pSumRowNode = nullptr;
-    m_bFitUnseen = TRUE;        // the sums of other rows
+    m_fit.MarkRowsUnseen();    // the sums of other rows
     Refresh();
     RestoreCurrentRow();
 }
@@ -363,7 +308,7 @@ void CTableWindow::OnViewDestroyed()
     if (pView)
         pView->RemoveSink(this);
     m_pView = nullptr;
-    m_fitHeld.clear();
+    m_fit.OnViewGone();
     m_cache.Clear();
     if (m_hWnd)
         DestroyWindow();
@@ -451,7 +396,7 @@ void CTableWindow::OnColumnAttributeChanged(int nCol, int nDecimals)
 {
     (void)nCol;
     (void)nDecimals;
-    m_bFitExact = TRUE;
+    m_fit.FitAnew();
     Refresh();
 }
 
@@ -477,7 +422,7 @@ void CTableWindow::OnGroupHeaderModeChanged(int nMode)
     (void)nMode;
     if (m_pView)
         m_pView->GetRowTree().RecalcTableGroups();
-    m_bFitUnseen = TRUE;        // sum lines came or went
+    m_fit.MarkRowsUnseen();    // sum lines came or went
     Refresh();
 }
 
@@ -534,7 +479,7 @@ void CTableWindow::OnLayoutChanged(int nLanguage)
         return;
     ::SetWindowTextA(m_hWnd, m_pView->GetTitleAt(GetNorvGlobals().m_nLanguage));
     SetPaneColumnRuns();
-    m_bFitExact = TRUE;
+    m_fit.FitAnew();
     Refresh();
 }
 
@@ -543,7 +488,7 @@ void CTableWindow::OnLanguageChanged(int nLanguage)
     if (!m_hWnd || !m_pView)
         return;
     ::SetWindowTextA(m_hWnd, m_pView->GetTitleAt(nLanguage));
-    m_bFitExact = TRUE;         // titles and texts of the other language
+    m_fit.FitAnew();    // titles and texts of the other language
     Refresh();
 }
 

@@ -146,6 +146,34 @@ TEST(ColumnFit, GrowsWhenAWiderValueComesSoThatNoValueReadsAsMarks)
     EXPECT_GE(grid->GetColumnWidth(GRID_COL_VOLUME), TextWidth(grid.Grid(), "2,000,000,000") + 7);
 }
 
+// Rows the grid was not told of one by one are read at its next refresh: those of a view a
+// dialog's grid is given after it was made, and a row that came while the window was locked.
+TEST(ColumnFit, RowsTheGridWasNotToldOfAreReadAtItsNextRefresh)
+{
+    CFittedTable table;
+    table.Fill(12);
+    ASSERT_TRUE(RegisterTableWindowCtlClass());
+    HWND hGrid = CreateWindowExA(0, "NorvTableWindowCtl", "", WS_POPUP | WS_VISIBLE, 10, 10, 600, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
+    CTableWindow* pGrid = dynamic_cast<CTableWindow*>(CTBWnd::FromHandle(hGrid));
+    ASSERT_NE(nullptr, pGrid);
+    ASSERT_TRUE(pGrid->AttachView(&table.View()));
+    for (int nCol = 0; nCol < GRID_COLUMNS; ++nCol) {
+        EXPECT_GE(pGrid->GetColumnWidth(nCol), WidestText(*pGrid, table.View(), nCol) + 7) << nCol;
+        EXPECT_LT(pGrid->GetColumnWidth(nCol), 150) << "as wide as it holds, not as it was described: " << nCol;
+    }
+    pGrid->LockRedraw();
+    TBCellSlot* pBlock = table.t.NewBlock();
+    PutText(table.t, pBlock, GRID_COL_SYMBOL, "S0099");
+    const double dChange = -98765432.25;
+    table.View().GetColumns().SetSlotValue(&pBlock[GRID_COL_CHANGE], &dChange, GRID_COL_CHANGE);
+    table.t.Insert(pBlock);
+    pGrid->UnlockRedraw();
+    pGrid->Refresh();
+    EXPECT_GE(pGrid->GetColumnWidth(GRID_COL_CHANGE), TextWidth(*pGrid, "-98,765,432.25") + 7);
+    ::DestroyWindow(hGrid);
+}
+
 // A name column: a long name whole, a longer one than the bound cut at the bound rather than
 // taking the window.
 TEST(ColumnFit, ANameShowsWholeWithinTheBound)
