@@ -81,6 +81,28 @@ BOOL Enabled(CZORVAT32App& app, UINT nId)
     return bEnabled;
 }
 
+// The version dialog, answered from a timer (it opens in a modal loop of its own), active or not:
+// the login dialog may open over it and close. Its status text, once answered.
+std::string s_strVersionStatus;
+void CALLBACK AnswerVersionDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND hFound = nullptr;
+    EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            if (!IsWindowVisible(hWnd) || GetDlgItem(hWnd, IDC_VERSION_STATUS) == nullptr)
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&hFound));
+    if (hFound == nullptr || !s_strVersionStatus.empty())
+        return;
+    char szStatus[512] = "";
+    GetDlgItemTextA(hFound, IDC_VERSION_STATUS, szStatus, sizeof szStatus);
+    s_strVersionStatus = szStatus;
+    SendMessageA(GetDlgItem(hFound, IDOK), BM_CLICK, 0, 0);
+}
+
 struct SessionFixture : ::testing::Test
 {
     CTestServer server;
@@ -296,26 +318,31 @@ TEST(VersionSession, HelloTellsANewerVersionAndARefusedOne)
         if (nStatus == 1)
             run.QueueLogin("demo01", "demo12");
         run.m_bCancelUnanswered = true;
-        run.QueueDialog(IDC_VERSION_STATUS, {});
         if (nStatus == 2)
             TbQueueTestAnswer({TB_ASK_MESSAGEBOX, IDOK, ""});
+        s_strVersionStatus.clear();
+        const UINT_PTR nTimer = SetTimer(nullptr, 0, 30, AnswerVersionDialog);
         ASSERT_TRUE(run.Start());
         CZORVAT32App& app = run.App();
-        ASSERT_TRUE(PumpUntil([&] { return !run.m_strMarkText.empty() && TbPendingTestAnswers() == 0; }, 20000))
-            << run.InfoText();
+        const bool bAnswered =
+            PumpUntil([&] { return !s_strVersionStatus.empty() && TbPendingTestAnswers() == 0; }, 20000);
+        KillTimer(nullptr, nTimer);
+        ASSERT_TRUE(bAnswered) << run.InfoText();
+        const std::string strStatus = s_strVersionStatus;
         EXPECT_EQ(nStatus == 1 ? 1 : 0, run.CountInfoLines(IDS_VERSION_NEWER)) << run.InfoText();
         EXPECT_EQ(nStatus == 2 ? 1 : 0, run.CountInfoLines(IDS_VERSION_REFUSED)) << run.InfoText();
         EXPECT_EQ(nStatus == 2 ? 1 : 0, run.CountInfoLines(IDS_VERSION_CLOSED)) << run.InfoText();
         if (nStatus == 1) {
             CString strNewer;
             GetSharedGlobals()->LoadString(strNewer, IDS_VERSION_NEWER);
-            EXPECT_EQ(std::string(strNewer), run.m_strMarkText);
+            EXPECT_EQ(std::string(strNewer), strStatus);
             EXPECT_TRUE(run.WaitForLoad()) << run.InfoText();
         } else {
             CString strRefused;
             GetSharedGlobals()->LoadString(strRefused, IDS_VERSION_REFUSED);
             EXPECT_EQ(std::string(strRefused), TbLastAnsweredText());
             EXPECT_FALSE(app.IsConnected());
+            EXPECT_NE("", strStatus);
         }
     }
 }
