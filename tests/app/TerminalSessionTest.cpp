@@ -37,6 +37,8 @@
 #include "tools/demo/TerminalSetup.h"
 
 #define IDS_INITIAL_LOAD_DONE 40331
+#define IDS_VERSION_REFUSED 55304
+#define IDS_VERSION_CLOSED 40534
 
 namespace {
 
@@ -77,6 +79,28 @@ BOOL Enabled(CZORVAT32App& app, UINT nId)
     BOOL bEnabled = FALSE;
     app.GetCommandState(nId, &bEnabled, nullptr);
     return bEnabled;
+}
+
+// The version dialog, answered from a timer (it opens in a modal loop of its own), active or not:
+// the login dialog may open over it and close. Its status text, once answered.
+std::string s_strVersionStatus;
+void CALLBACK AnswerVersionDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND hFound = nullptr;
+    EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            if (!IsWindowVisible(hWnd) || GetDlgItem(hWnd, IDC_VERSION_STATUS) == nullptr)
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&hFound));
+    if (hFound == nullptr || !s_strVersionStatus.empty())
+        return;
+    char szStatus[512] = "";
+    GetDlgItemTextA(hFound, IDC_VERSION_STATUS, szStatus, sizeof szStatus);
+    s_strVersionStatus = szStatus;
+    SendMessageA(GetDlgItem(hFound, IDOK), BM_CLICK, 0, 0);
 }
 
 struct SessionFixture : ::testing::Test
@@ -257,6 +281,69 @@ TEST_F(SessionFixture, InformationLinesOutliveReconnectAndNewLogin)
         ASSERT_TRUE(PumpUntil([&] { return run.LoginDialogsSeen() == 3 && app.IsInitialLoadDone(); })) << run.InfoText();
         EXPECT_EQ(0u, run.InfoText().find(strDay)) << run.InfoText();
         EXPECT_EQ(3, run.CountInfoLines(IDS_INITIAL_LOAD_DONE)) << run.InfoText();
+    }
+}
+
+// A server notice that asks for a box opens it once its line is handled: the line behind it is
+// handled first, and the box tells the notice's paragraphs.
+TEST_F(SessionFixture, NoticeBoxOpensAfterItsLineWhileLaterLinesGoOn)
+{
+    CTerminalRun run;
+    ASSERT_TRUE(run.StartLoggedIn(server.Port(), "demo01", "demo12"));
+    CZORVAT32App& app = run.App();
+    TbQueueTestAnswer({TB_ASK_MESSAGEBOX, IDOK, ""});
+    app.GetDispatcher().OnServerMessage("~MS|0|XC||0|0|Trading halts at noon#Orders stay|x|1|1");
+    app.GetDispatcher().OnServerMessage("~MS|0|XC||0|0|Behind the notice|x|0|0");
+    const std::string strInfo = run.InfoText();
+    EXPECT_NE(std::string::npos, strInfo.find("Trading halts at noon, Orders stay")) << strInfo;
+    EXPECT_NE(std::string::npos, strInfo.find("Behind the notice")) << strInfo;
+    EXPECT_EQ(1, TbPendingTestAnswers()) << "the box opened inside a line's handler";
+    ASSERT_TRUE(PumpUntil([] { return TbPendingTestAnswers() == 0; }, 20000));
+    EXPECT_EQ("Trading halts at noon\n\nOrders stay", TbLastAnsweredText());
+}
+
+// The hello's answer: a newer version is said in the information window and the version dialog;
+// a refused one is said there and in a box, and the link closes.
+TEST(VersionSession, HelloTellsANewerVersionAndARefusedOne)
+{
+    for (int nStatus : {1, 2}) {
+        SCOPED_TRACE("version status " + std::to_string(nStatus));
+        CTestServer server;
+        std::vector<std::string> options = s_serverData;
+        options.insert(options.end(), {"--scenario", "version=" + std::to_string(nStatus)});
+        ASSERT_TRUE(server.Start(options));
+        CTerminalRun run;
+        run.WriteLinkSettings(server.Port());
+        // A newer version may still log in; a refused one has no link to log in on.
+        if (nStatus == 1)
+            run.QueueLogin("demo01", "demo12");
+        run.m_bCancelUnanswered = true;
+        if (nStatus == 2)
+            TbQueueTestAnswer({TB_ASK_MESSAGEBOX, IDOK, ""});
+        s_strVersionStatus.clear();
+        const UINT_PTR nTimer = SetTimer(nullptr, 0, 30, AnswerVersionDialog);
+        ASSERT_TRUE(run.Start());
+        CZORVAT32App& app = run.App();
+        const bool bAnswered =
+            PumpUntil([&] { return !s_strVersionStatus.empty() && TbPendingTestAnswers() == 0; }, 20000);
+        KillTimer(nullptr, nTimer);
+        ASSERT_TRUE(bAnswered) << run.InfoText();
+        const std::string strStatus = s_strVersionStatus;
+        EXPECT_EQ(nStatus == 1 ? 1 : 0, run.CountInfoLines(IDS_VERSION_NEWER)) << run.InfoText();
+        EXPECT_EQ(nStatus == 2 ? 1 : 0, run.CountInfoLines(IDS_VERSION_REFUSED)) << run.InfoText();
+        EXPECT_EQ(nStatus == 2 ? 1 : 0, run.CountInfoLines(IDS_VERSION_CLOSED)) << run.InfoText();
+        if (nStatus == 1) {
+            CString strNewer;
+            GetSharedGlobals()->LoadString(strNewer, IDS_VERSION_NEWER);
+            EXPECT_EQ(std::string(strNewer), strStatus);
+            EXPECT_TRUE(run.WaitForLoad()) << run.InfoText();
+        } else {
+            CString strRefused;
+            GetSharedGlobals()->LoadString(strRefused, IDS_VERSION_REFUSED);
+            EXPECT_EQ(std::string(strRefused), TbLastAnsweredText());
+            EXPECT_FALSE(app.IsConnected());
+            EXPECT_NE("", strStatus);
+        }
     }
 }
 

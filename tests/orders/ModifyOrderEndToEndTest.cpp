@@ -594,6 +594,28 @@ TEST_F(NoticeSession, EachOrderEventIsToldSayingWhatHappened)
     EXPECT_EQ("Order " + strRaced + " (Buy ALPN) has been cancelled.\n", pRun->InfoText().substr(nBefore)) << "told once, by the first";
     TearDown();
 
+    // A change's check answered in the same batch as its order's end (the server holds the
+    // answer until a cancel asks): no review opens, nothing more is sent, the form closes.
+    Start(false, {"--rate", "0", "--scenario", std::string("hold=") + s_cases[0].pszPreview + ":OC"});
+    const std::string strEnded = Place(s_cases[0], s_cases[0].pszResting);
+    pForm = Click(s_cases[0], strEnded);
+    ASSERT_NE(nullptr, pForm);
+    EnterText(pForm->m_hWnd, IDC_MODIFY_QUANTITY, "150");
+    bool bReviewed = false;
+    RunDialogSteps({{IDC_REVIEW_PASSWORD, [&](HWND h) {
+                       bReviewed = true;
+                       ClickControl(h, IDCANCEL);
+                   }}});
+    NotifyControl(pForm->m_hWnd, IDC_MODIFY_MODIFY, BN_CLICKED);
+    ASSERT_TRUE(PumpUntil([&] { return Count(s_cases[0].pszPreview) == 1; }));
+    App().SendRequest(MSG_OC, ("1002|10020|" + strEnded + "|secret").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return Form() == nullptr; })) << pRun->InfoText();
+    PumpFor(300);
+    EXPECT_FALSE(bReviewed) << "a review opened for an order that had ended";
+    ClearDialogSteps();
+    EXPECT_EQ(0u, Count(s_cases[0].pszModify));
+    TearDown();
+
     // The restricted user's orders by the server's lines, named as the stock list names a KSE
     // stock; the option's through the ticket, named by the series its acknowledgement gave it.
     StartTrader(false, "restricted", "limited");

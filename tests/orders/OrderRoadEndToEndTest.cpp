@@ -312,7 +312,7 @@ TEST_F(OrderRoadSession, TheNextOrderInOneTicketCarriesNothingOfTheLast)
 // The server's refusals show their texts in the information window, each a line of its own: a
 // check's error sends no order; an order's error leaves the ticket as it was; ticker information
 // of another market than the ticket's tells so; a KSE limit typed in dinars is off the board's
-// tick, which is in fils.
+// tick, which is in fils; a refusal read after the ticket changed names the order refused.
 TEST_F(OrderRoadSession, RefusalsShowTheServersText)
 {
     const struct
@@ -364,6 +364,27 @@ TEST_F(OrderRoadSession, RefusalsShowTheServersText)
         EXPECT_NE(std::string::npos, strShown.find("\n" + std::string(c.pszShown) + "\n")) << strShown;
         TearDown();
     }
+
+    // A refusal read after the trader changed the ticket names the order refused as it went out:
+    // its side, then its quantity.
+    Start(false, {"--fail", "OV=428"});
+    const HWND hDlg = OpenRoad(*this, FindRoad("us_limit"))->m_hWnd;
+    const std::string strMarket = static_cast<LPCSTR>(GetGlobals()->GetMarketName(4));
+    for (bool bSide : {true, false}) {
+        const std::string strSide = BoxSelection(hDlg, IDC_TICKET_SIDE), strBefore = pRun->InfoText();
+        NotifyControl(hDlg, IDC_TICKET_SUBMIT, BN_CLICKED);
+        if (bSide) {
+            for (const std::string& strItem : BoxItems(hDlg, IDC_TICKET_SIDE))
+                if (strItem != strSide && !strItem.empty())
+                    ChooseItem(hDlg, IDC_TICKET_SIDE, strItem);
+        } else {
+            EnterText(hDlg, IDC_TICKET_QUANTITY, "7");
+        }
+        ASSERT_TRUE(PumpUntil([&] { return pRun->InfoText().size() > strBefore.size(); })) << Lines("OV");
+        EXPECT_EQ(strSide + " 1,000 ALPN on " + strMarket + " refused: Not enough cash: 0 available\n",
+                  pRun->InfoText().substr(strBefore.size()));
+    }
+    TearDown();
 }
 }  // namespace
 

@@ -26,6 +26,7 @@ static const struct { const char* pszName; const char* pszWhat; } s_scenarios[] 
     {"us-mm-kse-0", "after login, a US \"MM\" while the KSE state is 0"},
     {"second-market-list", "after login, a second \"XC\" market list nobody asked for"},
     {"unknown-types", "after login, typed lines of unknown mnemonics and of types without a handler"},
+    {"version=S", "answers the hello with version status S (1: a newer version exists, 2: this one may no longer connect)"},
 };
 
 static void PrintUsage(FILE* pOut)

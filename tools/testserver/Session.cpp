@@ -278,6 +278,8 @@ void CSession::Reply(const std::string& strShape, const CShapeContext& ctx, doub
         }
     if (bNamed && m_options.IsScenario("empty"))
         EmptyNamedField(reply.lines);
+    if (strMnemonic == "VC" && m_options.IsScenario("version"))
+        SpoilField(reply.lines, "~VC|", 2, m_options.strScenarioArg);
     if (bNamed && m_options.IsScenario("close-in-stream") && reply.bStream) {
         reply.lines.resize(reply.nFirstRow + reply.nRows / 2);
         Emit(reply.lines, dNow, 0, /*bCloseAfter=*/true);
