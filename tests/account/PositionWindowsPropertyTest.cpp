@@ -110,6 +110,7 @@ struct STEP
     size_t nWindow = 0;     // the window a reply is for (modulo the windows)
     bool bNoClose = false;  // a board line with no price at all: no last, no previous close
     bool bOption = false;   // a quote or line of one of the account's options, if it holds any
+    bool bNoPrice = false;  // a position line without a price (0), which prices nothing
 };
 
 // A figure as a server writes it: rounded as it is written, half away from zero.
@@ -192,6 +193,7 @@ rc::Gen<std::vector<STEP>> StepsGen()
         step.bNoClose = *rc::gen::inRange(0, 8) == 0;
         // The few options of an account are quoted and priced as often as its hundreds of stocks.
         step.bOption = *rc::gen::inRange(0, 3) == 0;
+        step.bNoPrice = *rc::gen::inRange(0, 4) == 0;
         return step;
     }));
 }
@@ -399,7 +401,7 @@ struct PositionWindowsProperty : CAccountSession
             const size_t nPrice = p.nMarket == 2 ? 4 + 7 : 4 + 5;
             // A quoted position's line at a price of its own moment: the windows value it at the
             // quote's. One no quotation prices takes the line's, until the server gives another.
-            f[nPrice] = Text(std::max(0.1, Number(f[nPrice]) * (1 + step.nMove / 100.0)), p.nMarket == 2 ? 1 : p.nMarket == 16 ? 2 : 4);
+            f[nPrice] = Text(step.bNoPrice ? 0.0 : std::max(0.1, Number(f[nPrice]) * (1 + step.nMove / 100.0)), p.nMarket == 2 ? 1 : p.nMarket == 16 ? 2 : 4);
             // Some of the position held back (by an open sale): its second quantity.
             const size_t nFirst = p.nMarket == 2 ? 4 + 2 : 4 + 1, nSecond = p.nMarket == 2 ? 4 + 4 : 4 + 3;
             const long long nHeld = atoll(f[nFirst].c_str()) + atoll(f[nSecond].c_str());
@@ -523,6 +525,9 @@ struct PositionWindowsProperty : CAccountSession
                     strFaults += strName + ": no row of " + p.strSymbol + "\n";
             for (const auto& [strKey, row] : shown) {
                 byPosition[strKey][strName] = row;
+                // Every position had a price from the start and no line without one takes it away.
+                if (!(Number(row.strPrice) > 0))
+                    strFaults += strName + " " + strKey + ": priced at " + row.strPrice + "\n";
                 // A window may blank a zero, as its column says (a short position's long value).
                 const int nPlaces = Places(row.strValue.empty() ? row.strCost : row.strValue);
                 const auto placed = [nPlaces](const std::string& strText) { return strText.empty() || Places(strText) == nPlaces; };
@@ -849,7 +854,7 @@ TEST_F(PositionWindowsProperty, AStockTheBoardDoesNotPriceReadsTheServersLatestP
 }
 
 // An option, which no quotation prices: the server's lines price it, and one window's reply after
-// another window's line leaves one price in all of them, the latest the server gave.
+// another window's line leaves one price in all of them, the latest the server gave with a price.
 TEST_F(PositionWindowsProperty, AnOptionNoQuotationPricesReadsTheServersLatestPriceEverywhere)
 {
     // Each window's reply after a line at another price.
@@ -859,6 +864,9 @@ TEST_F(PositionWindowsProperty, AnOptionNoQuotationPricesReadsTheServersLatestPr
         reply.nWindow = nWindow;
         steps.insert(steps.end(), {Step(STEP_POSITION_LINE, OPTION, 40), reply});
     }
+    // And a line without a price, which leaves it.
+    steps.push_back(Step(STEP_POSITION_LINE, OPTION, 0));
+    steps.back().bNoPrice = true;
     EXPECT_EQ(RunSequence(SmallAccount(3), steps), "");
 }
 
