@@ -131,9 +131,11 @@ std::string FourLetters(size_t n)
     return str;
 }
 
+// Each draw over its whole range whatever the run's size: a size scales a range down, and a small
+// one would leave every draw at its range's start (every step an option's, every line unpriced).
 rc::Gen<GEN_ACCOUNT> AccountGen()
 {
-    return rc::gen::exec([] {
+    return rc::gen::resize(100, rc::gen::exec([] {
         GEN_ACCOUNT account;
         account.bArabic = *rc::gen::arbitrary<bool>();
         const int nKse = *rc::gen::inRange(20, 140), nUs = *rc::gen::inRange(20, 140), nOptions = *rc::gen::inRange(1, 12);
@@ -142,8 +144,10 @@ rc::Gen<GEN_ACCOUNT> AccountGen()
             p.strSymbol = std::to_string(300 + i);
             // Up to billions of shares, of a penny stock; a tenth of a fils makes a cost's fraction
             // of a fils.
-            const bool bMany = *rc::gen::inRange(0, 4) == 0;
-            p.nQuantity = bMany ? *rc::gen::inRange<long long>(1000000, 2000000000LL) : *rc::gen::inRange<long long>(1, 500000);
+            // Or a few, whose average cost shows a tenth of a fils of their cost.
+            const int nScale = *rc::gen::inRange(0, 4);
+            const bool bMany = nScale == 0;
+            p.nQuantity = bMany ? *rc::gen::inRange<long long>(1000000, 2000000000LL) : *rc::gen::inRange<long long>(1, nScale == 1 ? 1000 : 500000);
             p.dPrice = *rc::gen::inRange(1, bMany ? 1000 : 20000) / 10.0;
             // On a tick of every band of the board.
             p.dClose = *rc::gen::inRange(2, 200) * 10.0;
@@ -174,12 +178,12 @@ rc::Gen<GEN_ACCOUNT> AccountGen()
             account.positions.push_back(p);
         }
         return account;
-    });
+    }));
 }
 
 rc::Gen<std::vector<STEP>> StepsGen()
 {
-    return rc::gen::container<std::vector<STEP>>(rc::gen::exec([] {
+    return rc::gen::container<std::vector<STEP>>(rc::gen::resize(100, rc::gen::exec([] {
         STEP step;
         step.nKind = *rc::gen::weightedOneOf<int>({{4, rc::gen::just<int>(STEP_US_QUOTE)},
                                                    {4, rc::gen::just<int>(STEP_KSE_BOARD)},
@@ -195,7 +199,7 @@ rc::Gen<std::vector<STEP>> StepsGen()
         step.bOption = *rc::gen::inRange(0, 3) == 0;
         step.bNoPrice = *rc::gen::inRange(0, 4) == 0;
         return step;
-    }));
+    })));
 }
 
 // The simulator's data with the account in place of the trader's, and its symbols.
@@ -259,6 +263,7 @@ struct SHOWN_ROW
 {
     std::string strQuantity, strPrice, strCost, strValue, strGain, strPercent, strGainAgain, strPercentAgain, strAdded;
     std::string strAverage;   // in dinars
+    int nAveragePlaces = 7;   // the dinar's places it shows to
 };
 
 struct PositionWindowsProperty : CAccountSession
@@ -411,6 +416,13 @@ struct PositionWindowsProperty : CAccountSession
             // Its value at its price, as the server's lines give it.
             const double dUnit = p.nMarket == 2 ? 0.001 : p.nMarket == 16 ? 100.0 : 1.0;
             f[p.nMarket == 2 ? 4 + 8 : 4 + 6] = Text(Number(f[nPrice]) * static_cast<double>(nHeld) * dUnit, 3);
+            // A KSE line's cost to a tenth of a fils beside the same to the fils, as the server
+            // writes them: the purchase's own, while no fill changed it.
+            if (p.nMarket == 2 && m_filled.count(p.strSymbol) == 0) {
+                const double dCost = static_cast<double>(p.nQuantity) * p.dPrice / 1000.0;
+                f[4 + 5] = Text(dCost, 4);
+                f[4 + 16] = Text(dCost, 3);
+            }
             Dispatch(f);
             break;
         }
@@ -496,8 +508,10 @@ struct PositionWindowsProperty : CAccountSession
             const bool bKse = keys[i].find_first_not_of("0123456789") == std::string::npos;
             // The position's whole quantity, the part held back with it.
             SHOWN_ROW row{Text(Number(quantities[i]) + Number(quantities2[i]), 0), prices[i], costs[i], values[i], gains[i], percents[i], gainsAgain[i], percentsAgain[i], added[i], ""};
-            if (bKse && !averages[i].empty())
+            if (bKse && !averages[i].empty()) {
                 row.strAverage = Text(Number(averages[i]) / (w.dKseFilsPerShown == 1 ? 1000.0 : 1.0), 7);
+                row.nAveragePlaces = Places(averages[i]) + (w.dKseFilsPerShown == 1 ? 3 : 0);
+            }
             if (bKse && w.dKseFilsPerShown != 1)
                 row.strPrice = Text(Number(row.strPrice) * w.dKseFilsPerShown, 1);
             else
@@ -625,6 +639,10 @@ struct PositionWindowsProperty : CAccountSession
             // dollar (a hundredth of a cent).
             const long long nExact = p.nQuantity * std::llround(p.dPrice * (p.nMarket == 2 ? 10.0 : 10000.0));
             for (const auto& [strName, row] : itRows->second) {
+                // Its average cost, the purchase price: a cost rounded before the division shows.
+                if (!row.strAverage.empty() &&
+                    Units(row.strAverage, row.nAveragePlaces) != Units(Text(p.dPrice / 1000.0, row.nAveragePlaces), row.nAveragePlaces))
+                    strFaults += p.strSymbol + " in " + strName + ": average cost " + row.strAverage + " of a purchase at " + Text(p.dPrice, 1) + "\n";
                 if (Number(row.strQuantity) != static_cast<double>(p.nQuantity))
                     strFaults += p.strSymbol + " in " + strName + ": quantity " + row.strQuantity + " of " + std::to_string(p.nQuantity) + "\n";
                 const int nPlaces = Places(row.strCost);
@@ -808,8 +826,9 @@ GEN_ACCOUNT SmallAccount(long long nContracts = 0, bool bWritten = false)
     GEN_ACCOUNT account;
     GEN_POSITION kse;
     kse.strSymbol = "300";
-    kse.nQuantity = 1000;
-    kse.dPrice = 12.0;
+    // A few shares at a tenth of a fils: a cost whose tenth of a fils shows in the average.
+    kse.nQuantity = 7;
+    kse.dPrice = 12.3;
     kse.dClose = 100;
     account.positions.push_back(kse);
     GEN_POSITION us;
