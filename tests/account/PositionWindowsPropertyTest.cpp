@@ -502,9 +502,12 @@ struct PositionWindowsProperty : CAccountSession
                                        added = w.nAdded >= 0 ? ShownTexts(pTable, w.nAdded) : std::vector<std::string>(keys.size()),
                                        averages = w.nAverage >= 0 ? ShownTexts(pTable, w.nAverage) : std::vector<std::string>(keys.size());
         for (size_t i = 0; i < keys.size(); ++i) {
-            // Cash lines have no position.
-            if (keys[i].empty() || keys[i][0] == '=')
+            // Cash lines (the KSE's of stock 0) have no position, and no gain.
+            if (keys[i].empty() || keys[i][0] == '=' || keys[i] == "0") {
+                if (Number(gains[i]) != 0 || Number(percents[i]) != 0)
+                    *pstrFault += std::string(pTable->GetName()) + ": the cash line " + keys[i] + " gains " + gains[i] + ", " + percents[i] + " %\n";
                 continue;
+            }
             const bool bKse = keys[i].find_first_not_of("0123456789") == std::string::npos;
             // The position's whole quantity, the part held back with it.
             SHOWN_ROW row{Text(Number(quantities[i]) + Number(quantities2[i]), 0), prices[i], costs[i], values[i], gains[i], percents[i], gainsAgain[i], percentsAgain[i], added[i], ""};
