@@ -545,6 +545,17 @@ struct PositionWindowsProperty : CAccountSession
                 // Every position had a price from the start and no line without one takes it away.
                 if (!(Number(row.strPrice) > 0))
                     strFaults += strName + " " + strKey + ": priced at " + row.strPrice + "\n";
+                // Its value is its whole quantity, the part held back with it, at the price it shows
+                // (a KSE one in fils, an option's a share's), with what the server adds.
+                const auto itHeld = std::find_if(m_pAccount->positions.begin(), m_pAccount->positions.end(), [&](const GEN_POSITION& p) {
+                    return (p.nMarket == 2) == (strKey[0] == '2') && p.strSymbol == strKey.substr(2);
+                });
+                if (const int nValuePlaces = Places(row.strValue); !row.strValue.empty() && itHeld != m_pAccount->positions.end()) {
+                    const double dUnit = itHeld->nMarket == 2 ? 0.001 : itHeld->nMarket == 16 ? 100.0 : 1.0;
+                    const double dWorth = Number(row.strQuantity) * Number(row.strPrice) * dUnit + Number(row.strAdded);
+                    if (std::llabs(Units(row.strValue, nValuePlaces) - Units(Text(dWorth, nValuePlaces), nValuePlaces)) > 1)
+                        strFaults += strName + " " + strKey + ": " + row.strQuantity + " at " + row.strPrice + " shown worth " + row.strValue + "\n";
+                }
                 // A window may blank a zero, as its column says (a short position's long value).
                 const int nPlaces = Places(row.strValue.empty() ? row.strCost : row.strValue);
                 const auto placed = [nPlaces](const std::string& strText) { return strText.empty() || Places(strText) == nPlaces; };
@@ -872,7 +883,8 @@ TEST_F(PositionWindowsProperty, AStockTheBoardDoesNotPriceReadsTheServersLatestP
 {
     STEP board = Step(STEP_KSE_BOARD, 0, 0);
     board.bNoClose = true;
-    EXPECT_EQ(RunSequence(SmallAccount(), {board, Step(STEP_POSITION_LINE, 0, 40)}), "");
+    // A line of an odd move holds some shares back: a second quantity.
+    EXPECT_EQ(RunSequence(SmallAccount(), {board, Step(STEP_POSITION_LINE, 0, 3)}), "");
 }
 
 // An option, which no quotation prices: the server's lines price it, and one window's reply after
