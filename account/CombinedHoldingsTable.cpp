@@ -218,6 +218,9 @@ void CCombinedHoldingsTable::ApplyKse(CServerMessage* pMsg, int nType, int nStat
     const CString strSymbol = bCash ? CString(KSE_CURRENCY) : CString(pMsg->GetFieldText(1));
     CDataArray* pRows = GetRows();
     CDataBuffer* pRow = pRows->FindRow({strSymbol, strMarket, pMsg->GetFieldText(0)});
+    // A line without a price prices nothing: the position keeps the one it had (the row's in dinars).
+    const double dFils = pMsg->GetDouble(KSE_PRICE_FIELD, 0) > 0 || pRow == nullptr ? pMsg->GetDouble(KSE_PRICE_FIELD, 0)
+                                                                                    : pRow->GetDouble(CH_PRICE) * FILS_PER_DINAR;
     std::unique_ptr<CDataBuffer> pNew(pRow == nullptr ? pRows->NewRow() : nullptr);
     CDataBuffer* pTarget = pRow != nullptr ? pRow : pNew.get();
     const BOOL bPublish = pRow != nullptr;
@@ -247,7 +250,7 @@ void CCombinedHoldingsTable::ApplyKse(CServerMessage* pMsg, int nType, int nStat
     if (nType == MSG_IU && !bCash)
         RevalueSymbol(strSymbol, KSE_MARKET);
     if (!bCash)
-        TakeServerPrice(strSymbol, KSE_MARKET, pMsg->GetDouble(KSE_PRICE_FIELD, 0), nType == MSG_IU ? pMsg->GetFieldText(10) : nullptr);
+        TakeServerPrice(strSymbol, KSE_MARKET, dFils, nType == MSG_IU ? pMsg->GetFieldText(10) : nullptr);
 }
 
 void CCombinedHoldingsTable::SetKind(CDataBuffer* pRow, long nOptionRight, BOOL bPublish)
@@ -265,6 +268,8 @@ void CCombinedHoldingsTable::ApplyUsLine(CServerMessage* pMsg)
     const CString strMarket = *pszSymbol == '=' ? CString() : MarketNameOf(nMarket);
     CDataArray* pRows = GetRows();
     CDataBuffer* pRow = pRows->FindRow({pszSymbol, strMarket});
+    // A line without a price prices nothing: the position keeps the one it had.
+    const double dPrice = pMsg->GetDouble(5, 0) > 0 || pRow == nullptr ? pMsg->GetDouble(5, 0) : pRow->GetDouble(CH_PRICE);
     std::unique_ptr<CDataBuffer> pNew(pRow == nullptr ? pRows->NewRow() : nullptr);
     CDataBuffer* pTarget = pRow != nullptr ? pRow : pNew.get();
     const BOOL bPublish = pRow != nullptr;
@@ -282,7 +287,7 @@ void CCombinedHoldingsTable::ApplyUsLine(CServerMessage* pMsg)
     else
         pRows->AddRow(pNew.get(), TRUE);
     RevalueSymbol(pszSymbol, nMarket);
-    TakeServerPrice(pszSymbol, nMarket, pMsg->GetDouble(5, 0), pMsg->GetFieldText(7));
+    TakeServerPrice(pszSymbol, nMarket, dPrice, pMsg->GetFieldText(7));
 }
 
 void CCombinedHoldingsTable::ApplyLive(CServerMessage* pMsg)

@@ -123,6 +123,8 @@ void CInvestorHoldingsKSETable::ApplyLive(CServerMessage* pMsg)
 {
     CDataArray* pRows = GetRows();
     CDataBuffer* pRow = pRows->FindRow({pMsg->GetFieldText(1), pMsg->GetFieldText(0)});
+    // A line without a price prices nothing: the position keeps the one it had.
+    const double dFils = pMsg->GetDouble(7, 0) > 0 || pRow == nullptr ? pMsg->GetDouble(7, 0) : pRow->GetDouble(KH_PRICE);
     if (pRow != nullptr) {
         pRow->BeginChanges();
         FillRow(pMsg, pRow, TRUE);
@@ -137,7 +139,7 @@ void CInvestorHoldingsKSETable::ApplyLive(CServerMessage* pMsg)
     // The line's price is the server's of its moment: the board's is the one of now.
     RevalueSymbol(pMsg->GetFieldText(1), KSE_MARKET_CODE);
     if (pMsg->GetLong(1) > 0)
-        TakeServerPrice(pMsg->GetFieldText(1), KSE_MARKET_CODE, pMsg->GetDouble(7, 0), pMsg->GetFieldText(10));
+        TakeServerPrice(pMsg->GetFieldText(1), KSE_MARKET_CODE, dFils, pMsg->GetFieldText(10));
 }
 
 void CInvestorHoldingsKSETable::RevalueSymbol(LPCSTR pszStock, long nMarketCode)

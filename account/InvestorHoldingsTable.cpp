@@ -126,6 +126,8 @@ void CInvestorHoldingsTable::ApplyLive(CServerMessage* pMsg)
     const CString strMarket = MarketNameOf(pMsg->GetLong(26));
     CDataArray* pRows = GetRows();
     CDataBuffer* pRow = pRows->FindRow({pMsg->GetFieldText(0), pMsg->GetFieldText(7), strMarket});
+    // A line without a price prices nothing: the position keeps the one it had.
+    const double dPrice = pMsg->GetDouble(5, 0) > 0 || pRow == nullptr ? pMsg->GetDouble(5, 0) : pRow->GetDouble(HC_PRICE);
     if (pRow != nullptr) {
         pRow->BeginChanges();
         FillRow(pMsg, pRow, TRUE);
@@ -140,7 +142,7 @@ void CInvestorHoldingsTable::ApplyLive(CServerMessage* pMsg)
         pRows->AddRow(pNew.get(), TRUE);
     }
     RevalueSymbol(pMsg->GetFieldText(0), pMsg->GetLong(26));
-    TakeServerPrice(pMsg->GetFieldText(0), pMsg->GetLong(26), pMsg->GetDouble(5, 0), pMsg->GetFieldText(7));
+    TakeServerPrice(pMsg->GetFieldText(0), pMsg->GetLong(26), dPrice, pMsg->GetFieldText(7));
 }
 
 void CInvestorHoldingsTable::OnGS(CServerMessage* pMsg)

@@ -110,6 +110,7 @@ struct STEP
     size_t nWindow = 0;     // the window a reply is for (modulo the windows)
     bool bNoClose = false;  // a board line with no price at all: no last, no previous close
     bool bOption = false;   // a quote or line of one of the account's options, if it holds any
+    bool bNoPrice = false;  // a position line without a price (0), which prices nothing
 };
 
 // A figure as a server writes it: rounded as it is written, half away from zero.
@@ -130,9 +131,11 @@ std::string FourLetters(size_t n)
     return str;
 }
 
+// Each draw over its whole range whatever the run's size: a size scales a range down, and a small
+// one would leave every draw at its range's start (every step an option's, every line unpriced).
 rc::Gen<GEN_ACCOUNT> AccountGen()
 {
-    return rc::gen::exec([] {
+    return rc::gen::resize(100, rc::gen::exec([] {
         GEN_ACCOUNT account;
         account.bArabic = *rc::gen::arbitrary<bool>();
         const int nKse = *rc::gen::inRange(20, 140), nUs = *rc::gen::inRange(20, 140), nOptions = *rc::gen::inRange(1, 12);
@@ -141,8 +144,10 @@ rc::Gen<GEN_ACCOUNT> AccountGen()
             p.strSymbol = std::to_string(300 + i);
             // Up to billions of shares, of a penny stock; a tenth of a fils makes a cost's fraction
             // of a fils.
-            const bool bMany = *rc::gen::inRange(0, 4) == 0;
-            p.nQuantity = bMany ? *rc::gen::inRange<long long>(1000000, 2000000000LL) : *rc::gen::inRange<long long>(1, 500000);
+            // Or a few, whose average cost shows a tenth of a fils of their cost.
+            const int nScale = *rc::gen::inRange(0, 4);
+            const bool bMany = nScale == 0;
+            p.nQuantity = bMany ? *rc::gen::inRange<long long>(1000000, 2000000000LL) : *rc::gen::inRange<long long>(1, nScale == 1 ? 1000 : 500000);
             p.dPrice = *rc::gen::inRange(1, bMany ? 1000 : 20000) / 10.0;
             // On a tick of every band of the board.
             p.dClose = *rc::gen::inRange(2, 200) * 10.0;
@@ -173,12 +178,12 @@ rc::Gen<GEN_ACCOUNT> AccountGen()
             account.positions.push_back(p);
         }
         return account;
-    });
+    }));
 }
 
 rc::Gen<std::vector<STEP>> StepsGen()
 {
-    return rc::gen::container<std::vector<STEP>>(rc::gen::exec([] {
+    return rc::gen::container<std::vector<STEP>>(rc::gen::resize(100, rc::gen::exec([] {
         STEP step;
         step.nKind = *rc::gen::weightedOneOf<int>({{4, rc::gen::just<int>(STEP_US_QUOTE)},
                                                    {4, rc::gen::just<int>(STEP_KSE_BOARD)},
@@ -192,8 +197,9 @@ rc::Gen<std::vector<STEP>> StepsGen()
         step.bNoClose = *rc::gen::inRange(0, 8) == 0;
         // The few options of an account are quoted and priced as often as its hundreds of stocks.
         step.bOption = *rc::gen::inRange(0, 3) == 0;
+        step.bNoPrice = *rc::gen::inRange(0, 4) == 0;
         return step;
-    }));
+    })));
 }
 
 // The simulator's data with the account in place of the trader's, and its symbols.
@@ -257,6 +263,7 @@ struct SHOWN_ROW
 {
     std::string strQuantity, strPrice, strCost, strValue, strGain, strPercent, strGainAgain, strPercentAgain, strAdded;
     std::string strAverage;   // in dinars
+    int nAveragePlaces = 7;   // the dinar's places it shows to
 };
 
 struct PositionWindowsProperty : CAccountSession
@@ -399,7 +406,7 @@ struct PositionWindowsProperty : CAccountSession
             const size_t nPrice = p.nMarket == 2 ? 4 + 7 : 4 + 5;
             // A quoted position's line at a price of its own moment: the windows value it at the
             // quote's. One no quotation prices takes the line's, until the server gives another.
-            f[nPrice] = Text(std::max(0.1, Number(f[nPrice]) * (1 + step.nMove / 100.0)), p.nMarket == 2 ? 1 : p.nMarket == 16 ? 2 : 4);
+            f[nPrice] = Text(step.bNoPrice ? 0.0 : std::max(0.1, Number(f[nPrice]) * (1 + step.nMove / 100.0)), p.nMarket == 2 ? 1 : p.nMarket == 16 ? 2 : 4);
             // Some of the position held back (by an open sale): its second quantity.
             const size_t nFirst = p.nMarket == 2 ? 4 + 2 : 4 + 1, nSecond = p.nMarket == 2 ? 4 + 4 : 4 + 3;
             const long long nHeld = atoll(f[nFirst].c_str()) + atoll(f[nSecond].c_str());
@@ -409,6 +416,13 @@ struct PositionWindowsProperty : CAccountSession
             // Its value at its price, as the server's lines give it.
             const double dUnit = p.nMarket == 2 ? 0.001 : p.nMarket == 16 ? 100.0 : 1.0;
             f[p.nMarket == 2 ? 4 + 8 : 4 + 6] = Text(Number(f[nPrice]) * static_cast<double>(nHeld) * dUnit, 3);
+            // A KSE line's cost to a tenth of a fils beside the same to the fils, as the server
+            // writes them: the purchase's own, while no fill changed it.
+            if (p.nMarket == 2 && m_filled.count(p.strSymbol) == 0) {
+                const double dCost = static_cast<double>(p.nQuantity) * p.dPrice / 1000.0;
+                f[4 + 5] = Text(dCost, 4);
+                f[4 + 16] = Text(dCost, 3);
+            }
             Dispatch(f);
             break;
         }
@@ -488,14 +502,19 @@ struct PositionWindowsProperty : CAccountSession
                                        added = w.nAdded >= 0 ? ShownTexts(pTable, w.nAdded) : std::vector<std::string>(keys.size()),
                                        averages = w.nAverage >= 0 ? ShownTexts(pTable, w.nAverage) : std::vector<std::string>(keys.size());
         for (size_t i = 0; i < keys.size(); ++i) {
-            // Cash lines have no position.
-            if (keys[i].empty() || keys[i][0] == '=')
+            // Cash lines (the KSE's of stock 0) have no position, and no gain.
+            if (keys[i].empty() || keys[i][0] == '=' || keys[i] == "0") {
+                if (Number(gains[i]) != 0 || Number(percents[i]) != 0)
+                    *pstrFault += std::string(pTable->GetName()) + ": the cash line " + keys[i] + " gains " + gains[i] + ", " + percents[i] + " %\n";
                 continue;
+            }
             const bool bKse = keys[i].find_first_not_of("0123456789") == std::string::npos;
             // The position's whole quantity, the part held back with it.
             SHOWN_ROW row{Text(Number(quantities[i]) + Number(quantities2[i]), 0), prices[i], costs[i], values[i], gains[i], percents[i], gainsAgain[i], percentsAgain[i], added[i], ""};
-            if (bKse && !averages[i].empty())
+            if (bKse && !averages[i].empty()) {
                 row.strAverage = Text(Number(averages[i]) / (w.dKseFilsPerShown == 1 ? 1000.0 : 1.0), 7);
+                row.nAveragePlaces = Places(averages[i]) + (w.dKseFilsPerShown == 1 ? 3 : 0);
+            }
             if (bKse && w.dKseFilsPerShown != 1)
                 row.strPrice = Text(Number(row.strPrice) * w.dKseFilsPerShown, 1);
             else
@@ -523,6 +542,20 @@ struct PositionWindowsProperty : CAccountSession
                     strFaults += strName + ": no row of " + p.strSymbol + "\n";
             for (const auto& [strKey, row] : shown) {
                 byPosition[strKey][strName] = row;
+                // Every position had a price from the start and no line without one takes it away.
+                if (!(Number(row.strPrice) > 0))
+                    strFaults += strName + " " + strKey + ": priced at " + row.strPrice + "\n";
+                // Its value is its whole quantity, the part held back with it, at the price it shows
+                // (a KSE one in fils, an option's a share's), with what the server adds.
+                const auto itHeld = std::find_if(m_pAccount->positions.begin(), m_pAccount->positions.end(), [&](const GEN_POSITION& p) {
+                    return (p.nMarket == 2) == (strKey[0] == '2') && p.strSymbol == strKey.substr(2);
+                });
+                if (const int nValuePlaces = Places(row.strValue); !row.strValue.empty() && itHeld != m_pAccount->positions.end()) {
+                    const double dUnit = itHeld->nMarket == 2 ? 0.001 : itHeld->nMarket == 16 ? 100.0 : 1.0;
+                    const double dWorth = Number(row.strQuantity) * Number(row.strPrice) * dUnit + Number(row.strAdded);
+                    if (std::llabs(Units(row.strValue, nValuePlaces) - Units(Text(dWorth, nValuePlaces), nValuePlaces)) > 1)
+                        strFaults += strName + " " + strKey + ": " + row.strQuantity + " at " + row.strPrice + " shown worth " + row.strValue + "\n";
+                }
                 // A window may blank a zero, as its column says (a short position's long value).
                 const int nPlaces = Places(row.strValue.empty() ? row.strCost : row.strValue);
                 const auto placed = [nPlaces](const std::string& strText) { return strText.empty() || Places(strText) == nPlaces; };
@@ -620,6 +653,10 @@ struct PositionWindowsProperty : CAccountSession
             // dollar (a hundredth of a cent).
             const long long nExact = p.nQuantity * std::llround(p.dPrice * (p.nMarket == 2 ? 10.0 : 10000.0));
             for (const auto& [strName, row] : itRows->second) {
+                // Its average cost, the purchase price: a cost rounded before the division shows.
+                if (!row.strAverage.empty() &&
+                    Units(row.strAverage, row.nAveragePlaces) != Units(Text(p.dPrice / 1000.0, row.nAveragePlaces), row.nAveragePlaces))
+                    strFaults += p.strSymbol + " in " + strName + ": average cost " + row.strAverage + " of a purchase at " + Text(p.dPrice, 1) + "\n";
                 if (Number(row.strQuantity) != static_cast<double>(p.nQuantity))
                     strFaults += p.strSymbol + " in " + strName + ": quantity " + row.strQuantity + " of " + std::to_string(p.nQuantity) + "\n";
                 const int nPlaces = Places(row.strCost);
@@ -803,8 +840,9 @@ GEN_ACCOUNT SmallAccount(long long nContracts = 0, bool bWritten = false)
     GEN_ACCOUNT account;
     GEN_POSITION kse;
     kse.strSymbol = "300";
-    kse.nQuantity = 1000;
-    kse.dPrice = 12.0;
+    // A few shares at a tenth of a fils: a cost whose tenth of a fils shows in the average.
+    kse.nQuantity = 7;
+    kse.dPrice = 12.3;
     kse.dClose = 100;
     account.positions.push_back(kse);
     GEN_POSITION us;
@@ -845,11 +883,12 @@ TEST_F(PositionWindowsProperty, AStockTheBoardDoesNotPriceReadsTheServersLatestP
 {
     STEP board = Step(STEP_KSE_BOARD, 0, 0);
     board.bNoClose = true;
-    EXPECT_EQ(RunSequence(SmallAccount(), {board, Step(STEP_POSITION_LINE, 0, 40)}), "");
+    // A line of an odd move holds some shares back: a second quantity.
+    EXPECT_EQ(RunSequence(SmallAccount(), {board, Step(STEP_POSITION_LINE, 0, 3)}), "");
 }
 
 // An option, which no quotation prices: the server's lines price it, and one window's reply after
-// another window's line leaves one price in all of them, the latest the server gave.
+// another window's line leaves one price in all of them, the latest the server gave with a price.
 TEST_F(PositionWindowsProperty, AnOptionNoQuotationPricesReadsTheServersLatestPriceEverywhere)
 {
     // Each window's reply after a line at another price.
@@ -859,6 +898,9 @@ TEST_F(PositionWindowsProperty, AnOptionNoQuotationPricesReadsTheServersLatestPr
         reply.nWindow = nWindow;
         steps.insert(steps.end(), {Step(STEP_POSITION_LINE, OPTION, 40), reply});
     }
+    // And a line without a price, which leaves it.
+    steps.push_back(Step(STEP_POSITION_LINE, OPTION, 0));
+    steps.back().bNoPrice = true;
     EXPECT_EQ(RunSequence(SmallAccount(3), steps), "");
 }
 

@@ -178,8 +178,9 @@ struct UnrealizedReports : CAccountSession
             EXPECT_NEAR(v.dGain, pOwn->GetDouble(UK_GAIN), CENT);
             EXPECT_NEAR(v.dPercent, pOwn->GetDouble(UK_PERCENT), CENT);
         }
-        EXPECT_EQ(nKse, pKse->GetRows()->GetCount());
-        EXPECT_EQ(static_cast<int>(state.positions.size()), pCombined->GetRows()->GetCount());
+        // And the dinars' cash line in each.
+        EXPECT_EQ(nKse + 1, pKse->GetRows()->GetCount());
+        EXPECT_EQ(static_cast<int>(state.positions.size()) + 1, pCombined->GetRows()->GetCount());
     }
 
     void ChooseBaseCurrency(const char* pszCode) { ::ChooseBaseCurrency(*pRun, pszCode); }

@@ -204,6 +204,10 @@ TEST_F(QuoteFixture, HoldingsAndOwnPositionAddTheirFigures)
     EXPECT_EQ(QUOTE_ATTR_RISING, Colour("IBM", QC_DAY_GAIN));
     Fire("~NH|1|XC|0|MSFT|100|0|0");
     EXPECT_EQ(3, pTable->GetRows()->GetCount()) << "holdings of a symbol not listed add no row";
+    // They wait for its row, and its listing takes them.
+    Fire("~NH|1|XC|0|ORCL|40|0|0");
+    Fire({"$DS|1|XC||0||4", "ORCL|4|ORCL|Oracle|orcl|Oracle Corp|orcl|USD|Tech|t", "$EN|1|XC|0"});
+    EXPECT_EQ("40", Cell("ORCL", QC_POSITION));
 
     ASSERT_TRUE(pTable->SetOwnPosition("IBM", "US", 100, 10));
     EXPECT_EQ("1,000.00", Cell("IBM", QC_OWN_COST));
