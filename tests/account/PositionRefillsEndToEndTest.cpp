@@ -200,7 +200,7 @@ TEST_F(PositionRefills, LiveLinesInsideAFirstReplyAreAppliedAfterIt)
         PumpFor(500);
         // The positions shown; the server's dinars line beside them is no position.
         std::vector<std::string> shown = ShownTexts(pTable, load.nKeyCol);
-        shown.erase(std::remove_if(shown.begin(), shown.end(), [](const std::string& str) { return str.rfind('=', 0) == 0; }), shown.end());
+        shown.erase(std::remove_if(shown.begin(), shown.end(), [](const std::string& str) { return str.find('=') != std::string::npos; }), shown.end());
         EXPECT_EQ(load.keys, std::set<std::string>(shown.begin(), shown.end()));
         EXPECT_EQ(load.keys.size(), shown.size()) << "each position once";
         TearDown();
