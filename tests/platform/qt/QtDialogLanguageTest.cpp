@@ -88,7 +88,10 @@ TEST(QtDialogLanguage, TitlesButtonsAndDirectionFollowTheUsersLanguage)
 }
 
 namespace {
-// The Save As list as "sidebar | each entry's type | the first's date", once the folder has been read.
+// The Save As list as "sidebar | each entry's type | the first's date", once the folder has been read
+// and sorted: the chooser sorts a little after the entries come, later on a busy machine, so the
+// list is read when it stands in its order (folder, then names), or as it is after half a minute.
+int g_nListTicks = 0;
 void CALLBACK ReadFileListAndClose(HWND, UINT, UINT_PTR nId, DWORD)
 {
     QFileDialog* pDialog = nullptr;
@@ -97,6 +100,11 @@ void CALLBACK ReadFileListAndClose(HWND, UINT, UINT_PTR nId, DWORD)
             pDialog = p;
     const auto* pList = pDialog != nullptr ? pDialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
     if (pList == nullptr || pList->model()->rowCount(pList->rootIndex()) < 3)
+        return;
+    std::string strNames;
+    for (int i = 0; i < pList->model()->rowCount(pList->rootIndex()); ++i)
+        strNames += pList->model()->index(i, 0, pList->rootIndex()).data().toString().toStdString() + " ";
+    if (strNames != "sub notes.txt report.pdf " && ++g_nListTicks < 600)
         return;
     KillTimer(nullptr, nId);
     const QModelIndex first = pList->model()->index(0, 0, pList->rootIndex());
@@ -153,6 +161,7 @@ TEST(QtDialogLanguage, SystemMenuAndFileListFollowTheUsersLanguage)
         SAVE_AS_OWNER owner;
         owner.ofn.lpstrInitialDir = strFolder.c_str();
         g_strSeen.clear();
+        g_nListTicks = 0;
         SetTimer(nullptr, 0, 50, ReadFileListAndClose);
         GetSaveFileNameA(&owner.ofn);
         EXPECT_EQ(c.strFiles, g_strSeen);
