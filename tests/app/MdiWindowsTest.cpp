@@ -167,7 +167,13 @@ TEST(MdiWindows, TheActiveWindowIsOnTopAndCloseAllClosesEveryWindow)
         EXPECT_EQ(rcShown.right - rcShown.left, rcMax.right - rcMax.left) << "the maximised window fills the client";
         EXPECT_EQ(rcShown.bottom - rcShown.top, rcMax.bottom - rcMax.top);
         pFrame->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_TABLES);
-        PumpFor(100);
+        const auto othersShown = [&] {
+            int nShown = 0;
+            for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+                nShown += IsWindowVisible(h) && h != hInfo;
+            return nShown;
+        };
+        PumpUntil([&] { return othersShown() == 0; }, 30000);
         for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
             EXPECT_FALSE(IsWindowVisible(h) && h != hInfo) << GetDlgCtrlID(h);
         EXPECT_TRUE(IsIconic(hInfo));
@@ -277,8 +283,9 @@ TEST(MdiWindows, WindowMenuListsEachOpenWindowOnceAndNewWindowsCascadeInsideTheC
         EXPECT_EQ(nBar + 4, GetMenuItemCount(::GetMenu(pFrame->m_hWnd)));
         TbSaveScreenPng(pFrame->m_hWnd, ScreenshotPath("mdi_maximised" + strLanguage).c_str());
         TbDisplayMenuDone(pFrame->m_hWnd, SC_CLOSE);
+        // The close comes through the queue: on a busy machine later than a fixed pause.
+        EXPECT_TRUE(PumpUntil([&] { return !(IsWindow(hMaximised) && IsWindowVisible(hMaximised)); }, 30000));
         PumpFor(100);
-        EXPECT_FALSE(IsWindow(hMaximised) && IsWindowVisible(hMaximised));
         EXPECT_EQ(nBar, GetMenuItemCount(::GetMenu(pFrame->m_hWnd)));
 
         // A form opened over a maximised table: the buttons stand on the bar exactly while a
@@ -296,6 +303,7 @@ TEST(MdiWindows, WindowMenuListsEachOpenWindowOnceAndNewWindowsCascadeInsideTheC
         pFrame->SendMessage(WM_COMMAND, ID_APP_INFO_BUTTON);
         const HWND hInfo = pFrame->MDIGetActive()->m_hWnd;
         TbDisplaySysCommand(hInfo, SC_CLOSE);
+        PumpUntil([&] { return IsIconic(hInfo) && pFrame->MDIGetActive() != nullptr && pFrame->MDIGetActive()->m_hWnd != hInfo; }, 30000);
         PumpFor(100);
         RECT rcIcon;
         GetWindowRect(hInfo, &rcIcon);
@@ -305,7 +313,13 @@ TEST(MdiWindows, WindowMenuListsEachOpenWindowOnceAndNewWindowsCascadeInsideTheC
         pFrame->SendMessage(WM_COMMAND, ID_APP_INFO_BUTTON);
         ASSERT_EQ(hInfo, pFrame->MDIGetActive()->m_hWnd);
         pFrame->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_TABLES);
-        PumpFor(100);
+        const auto othersShown = [&] {
+            int nShown = 0;
+            for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+                nShown += IsWindowVisible(h) && h != hInfo;
+            return nShown;
+        };
+        PumpUntil([&] { return othersShown() == 0; }, 30000);
         for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
             EXPECT_FALSE(IsWindowVisible(h) && h != hInfo) << GetDlgCtrlID(h);
         EXPECT_TRUE(IsIconic(hInfo));
