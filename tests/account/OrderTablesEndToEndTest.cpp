@@ -477,8 +477,8 @@ TEST_F(OrderTables, AForwardLineBetweenTheRepliesOfARefreshLeavesOneRow)
 }
 
 // US trade and status lines told at awkward moments: a trade inside a reply is in its rows
-// already, trades without a number each fill, and a cancel told before the first load's end
-// makes no notice, one after it does.
+// already or shows in its order's row at the reply's end, trades without a number each fill,
+// and a cancel told before the first load's end makes no notice, one after it does.
 TEST_F(OrderTables, UsTradesAndCancelsInsideRepliesCountOnceAndNoticeAfterTheFirstEnd)
 {
     ASSERT_TRUE(StartSession({"--rate", "0", "--fail", "OS=500"}));
@@ -496,12 +496,14 @@ TEST_F(OrderTables, UsTradesAndCancelsInsideRepliesCountOnceAndNoticeAfterTheFir
     ASSERT_FALSE(pOrders->IsComplete());
     auto line = [&](const std::string& strLine) { pRun->App().GetDispatcher().OnServerMessage(strLine.c_str()); };
     // The first reply: order 501 of 300 with 100 filled by trade 9001, told again inside it,
-    // and order 502 cancelled inside it.
+    // order 502 cancelled inside it, and order 503 filled by 100 after its row was written.
     line("~OS|" + strNumber + "|XC||1002|10020|0|0|1000000|0||2|0");
     line("501||GLNT|1|300|200|100||2|70.00|0|1||||||6|||||8||||||8");
     line("~NT|0|XC||9001||1|GLNT|100|70.00|7000.00|||501|1||||||8");
+    line("503||GLNT|1|300|300|0||2|70.00|0|1|||||2|||||8||||||8");
     line("502||GLNT|1|100|100|0||2|70.00|0|1||||||2|||||8||||||8");
     line("~NC|0|XC||502|100|5");
+    line("~NT|0|XC||9003||1|GLNT|100|70.00|7000.00|||503|1||||||8");
     line("~EN|" + strNumber + "|XC|0");
     PumpFor(200);
     auto shown = [&](const char* pszOrder, int nCol) {
@@ -514,6 +516,8 @@ TEST_F(OrderTables, UsTradesAndCancelsInsideRepliesCountOnceAndNoticeAfterTheFir
     EXPECT_EQ("100", shown("501", OC_FILLED));
     EXPECT_EQ("200", shown("501", OC_OPEN));
     EXPECT_EQ(std::string(COrderStatus::GetText(5)), shown("502", OC_STATUS));
+    EXPECT_EQ("100|200|" + std::string(COrderStatus::GetText(6)),
+              shown("503", OC_FILLED) + "|" + shown("503", OC_OPEN) + "|" + shown("503", OC_STATUS));
     const auto notice = [&](const char* pszOrder) {
         CString strNotice;
         strNotice.FormatMessage(Text(55349).c_str(), pszOrder, static_cast<LPCSTR>(CTransactionType::GetText(1)), "GLNT");

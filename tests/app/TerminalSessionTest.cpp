@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 #include "AppTestSupport.h"
 #include "TerminalRun.h"
 #include "WholeTerminalMakers.h"
@@ -101,6 +102,24 @@ void CALLBACK AnswerVersionDialog(HWND, UINT, UINT_PTR, DWORD)
     GetDlgItemTextA(hFound, IDC_VERSION_STATUS, szStatus, sizeof szStatus);
     s_strVersionStatus = szStatus;
     SendMessageA(GetDlgItem(hFound, IDOK), BM_CLICK, 0, 0);
+}
+
+// Each login's first reply of its load's last request ("VX") and of the stock list ("SL"), and
+// its first KSE quotations request ("LX"), in the server's log in the order they came: "SL LX"
+// when the terminal waited for the list that names the KSE stocks.
+std::vector<std::string> StockListAndKseOrder(const std::vector<std::string>& log)
+{
+    std::vector<std::string> logins;
+    for (const std::string& line : log) {
+        if (line.rfind("< &UL|", 0) == 0)
+            logins.emplace_back();
+        for (const char* pszStart : {"> ~VX|", "> ~SL|", "< &LX|"}) {
+            const std::string strType(pszStart + 3, 2);
+            if (line.rfind(pszStart, 0) == 0 && !logins.empty() && logins.back().find(strType) == std::string::npos)
+                logins.back() += (logins.back().empty() ? "" : " ") + strType;
+        }
+    }
+    return logins;
 }
 
 struct SessionFixture : ::testing::Test
@@ -207,9 +226,14 @@ TEST_F(SessionFixture, LoginRefusalsAndTheUsersFileName)
 }
 
 // Disconnect logs off: the user is forgotten and the session's forms, charts and pages go, the
-// news reader stays, the information window keeps what it said; connecting again loads again.
+// news reader stays, the information window keeps what it said; connecting again loads again,
+// its KSE requests waiting again for the stock list, which the server holds past the load.
 TEST_F(SessionFixture, LogoffForgetsTheUserAndItsWindowsAndReconnectLoadsAgain)
 {
+    std::vector<std::string> options = s_serverData;
+    options.insert(options.end(), {"--scenario", "hold=SL:DS"});
+    server.Stop();
+    ASSERT_TRUE(server.Start(options));
     CTerminalRun run;
     ASSERT_TRUE(run.StartLoggedIn(server.Port(), "demo01", "demo12"));
     CZORVAT32App& app = run.App();
@@ -251,6 +275,8 @@ TEST_F(SessionFixture, LogoffForgetsTheUserAndItsWindowsAndReconnectLoadsAgain)
     EXPECT_EQ(2, run.LoginDialogsSeen());
     PumpFor(200);
     EXPECT_EQ(2, run.CountInfoLines(IDS_INITIAL_LOAD_DONE)) << "once per connection, in the day's log";
+    EXPECT_TRUE(PumpUntil([&] { return StockListAndKseOrder(server.Log()).back().size() == 8; }));
+    EXPECT_EQ(std::vector<std::string>(2, "VX SL LX"), StockListAndKseOrder(server.Log()));
     pNews->DestroyWindow();
     EXPECT_EQ(nullptr, pNews);
 }

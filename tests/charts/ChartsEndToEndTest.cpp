@@ -485,36 +485,58 @@ TEST_F(ChartsSession, KseTodayDrawsItsMinutesAndTheChooserFollowsTheMarket)
 }
 
 // Today's KSE chart restored with the workspace draws its day at the first login of a program:
-// its series is answered before the login's schedule, which gives the session's hours.
+// its series is answered before the login's schedule, which gives the session's hours (here from
+// noon, three hours after the day's first minutes): the chart then draws as one opened after it.
 TEST_F(ChartsSession, KseTodayRestoredAtAProgramsFirstLoginDrawsItsDay)
 {
-    const std::vector<std::string> options = {"--rate", "200", "--clock", "2026-12-08 10:00:00"};
     for (bool bArabic : {false, true}) {
         SCOPED_TRACE(bArabic ? "Arabic" : "English");
-        ASSERT_TRUE(StartSession(options, bArabic));
+        strData = CopyServerData("tb-chart-schedule");
+        const std::string strSchedule = strData + "/reference/kse.txt";
+        std::ifstream in(strSchedule);
+        std::string strText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(std::string::npos, strText.find("|85500|90000|"));
+        std::ofstream(strSchedule) << strText.replace(strText.find("|85500|90000|"), 13, "|85500|120000|");
+        // A still market after the close, with one trade: every chart of the day asked for alike.
+        ASSERT_TRUE(StartSession({"--rate", "0", "--clock", "2026-12-08 13:00:00", "--data", strData}, bArabic));
+        App().SendRequest(MSG_KR, "||1002|10020|1|1|101|100|3|0||0|||secret");
+        ASSERT_TRUE(PumpUntil([&] { return !ServerLines("NX").empty(); })) << pRun->InfoText();
         OpenThroughChooser(33301, "101");
         ASSERT_NE(nullptr, ViewIn(0));
         ASSERT_TRUE(PumpUntil([&] { return ViewIn(0)->GetMainHolder()->IsComplete(); }));
         App().SaveWorkspace();
         const std::string strFolder = pRun->Folder();
-        StopSession();
+        pRun.reset();
+        const size_t nFirstLog = server.Log().size();
 
         GetGlobals()->ClearSchedule();
-        ASSERT_TRUE(StartSession(options, bArabic, strFolder));
+        pRun = std::make_unique<CTerminalRun>(bArabic, strFolder);
+        ASSERT_TRUE(pRun->StartLoggedIn(server.Port(), "trader", "secret"));
         CZorvatChartView* pKse = ViewIn(0);
         ASSERT_NE(nullptr, pKse);
         ASSERT_TRUE(PumpUntil([&] { return pKse->GetMainHolder()->IsComplete(); })) << pRun->InfoText();
         const std::vector<std::string> log = server.Log();
         const auto Sent = [&](const char* pszStart) {
-            return std::find_if(log.begin(), log.end(), [&](const std::string& s) { return s.rfind(pszStart, 0) == 0; });
+            return std::find_if(log.begin() + static_cast<long>(nFirstLog), log.end(),
+                                [&](const std::string& s) { return s.rfind(pszStart, 0) == 0; });
         };
         ASSERT_LT(Sent("> ~KH|"), Sent("> ~GM|")) << "the series came first";
         EXPECT_EQ("101 " + Text(IDS_CHART_DURATION_FIRST), Title(App().GetChartWindow(0)));
-        EXPECT_GE(PointCount(pKse->GetMainHolder()), 60) << "09:00 to 10:00, a minute each";
+        EXPECT_EQ(31, PointCount(pKse->GetMainHolder())) << "12:00 to 12:30, a minute each";
         for (const CChartPoint* p = pKse->GetMainHolder()->GetHead(); p != nullptr; p = p->m_pNext) {
             EXPECT_GE(p->m_nTime, GetGlobals()->GetScheduleTime(2).GetSecondsOfDay()) << "inside the session";
             EXPECT_LE(p->m_nTime, GetGlobals()->GetScheduleTime(3).GetSecondsOfDay()) << "inside the session";
         }
+        // What the restored chart shows, against a chart of the same day opened now at its size.
+        pKse->UpdateWindow();
+        const std::vector<COLORREF> restored = WindowPixels(pKse->m_hWnd);
+        CRect rcRestored;
+        App().GetChartWindow(0)->GetWindowRect(&rcRestored);
+        OpenThroughChooser(33301, "101");
+        ASSERT_TRUE(PumpUntil([&] { return ViewIn(1) != nullptr && ViewIn(1)->GetMainHolder()->IsComplete(); }));
+        App().GetChartWindow(1)->SetWindowPos(nullptr, 0, 0, rcRestored.Width(), rcRestored.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        ViewIn(1)->UpdateWindow();
+        EXPECT_TRUE(restored == WindowPixels(ViewIn(1)->m_hWnd)) << "drawn as a chart opened after the schedule";
         ShootChart(App().GetChartWindow(0), std::string("chart_kse_restored_") + (bArabic ? "ar" : "en"), true);
         EXPECT_GT(PixelsIn(pKse->m_hWnd, pKse->GetPriceChart()->GetPlotRect()), 60) << "the line shows";
         StopSession();
