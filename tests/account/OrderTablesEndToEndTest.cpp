@@ -498,10 +498,10 @@ TEST_F(OrderTables, UsTradesAndCancelsInsideRepliesCountOnceAndNoticeAfterTheFir
     // The first reply: order 501 of 300 with 100 filled by trade 9001, told again inside it,
     // order 502 cancelled inside it, and order 503 filled by 100 after its row was written.
     line("~OS|" + strNumber + "|XC||1002|10020|0|0|1000000|0||2|0");
-    line("501||GLNT|1|300|200|100||2|70.00|0|1||||||6|||||8||||||8");
+    line("501||GLNT|1|300|200|100||2|70.00|0|1|||||6|||||8||||||8");
     line("~NT|0|XC||9001||1|GLNT|100|70.00|7000.00|||501|1||||||8");
     line("503||GLNT|1|300|300|0||2|70.00|0|1|||||2|||||8||||||8");
-    line("502||GLNT|1|100|100|0||2|70.00|0|1||||||2|||||8||||||8");
+    line("502||GLNT|1|100|100|0||2|70.00|0|1|||||2|||||8||||||8");
     line("~NC|0|XC||502|100|5");
     line("~NT|0|XC||9003||1|GLNT|100|70.00|7000.00|||503|1||||||8");
     line("~EN|" + strNumber + "|XC|0");
