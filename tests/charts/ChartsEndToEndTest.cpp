@@ -441,7 +441,10 @@ TEST_F(ChartsSession, KseTodayDrawsItsMinutesAndTheChooserFollowsTheMarket)
 
         // After a resize nothing of the drawing before stays: the window is what a fresh paint gives.
         App().GetChartWindow(0)->SetWindowPos(nullptr, 0, 0, 760, 520, SWP_NOMOVE | SWP_NOZORDER);
+        // Read once the resize's paint has come (and any live minute's since), not after a pause
+        // a busy machine may not give it.
         PumpFor(100);
+        ASSERT_TRUE(PumpUntil([&] { return !GetUpdateRect(pKse->m_hWnd, nullptr, FALSE); }));
         const std::vector<COLORREF> resized = WindowPixels(pKse->m_hWnd);
         pKse->Invalidate();
         pKse->UpdateWindow();
