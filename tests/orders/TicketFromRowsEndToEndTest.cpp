@@ -248,8 +248,9 @@ std::vector<std::pair<long, std::string>> UsMarketSymbols()
 void LookupResultsOpenTheirMarkets(TicketFromRows& s, bool bArabic)
 {
     ASSERT_NO_FATAL_FAILURE(s.Start(bArabic, {"--rate", "0", "--scenario", "delay=OR:1"}));
+    // The US symbol lists come after the load's end, on a busy machine some time after.
+    ASSERT_TRUE(PumpUntil([] { return UsMarketSymbols().size() >= 2; }, 30000));
     const std::vector<std::pair<long, std::string>> symbols = UsMarketSymbols();
-    ASSERT_GE(symbols.size(), 2u);
     CNewPlaceOrderDlg* pTicket = s.Command(33100);
     ASSERT_NE(nullptr, pTicket);
     const HWND hDlg = pTicket->m_hWnd;
