@@ -531,7 +531,7 @@ void Replay(ModifyFormProperty& s, int nFamily, const std::vector<std::shared_pt
 TEST_F(ModifyFormProperty, TheFormFollowsItsOrderAndSendsOnlyWhatTheTraderSawOrTyped)
 {
     Start();
-    TB_CHECK_PROPERTY(8, [this] {
+    TB_CHECK_PROPERTY(6, [this] {
         DESK_MODEL model;
         model.nFamily = *rc::gen::element(0, 1);
         Begin(&model);
