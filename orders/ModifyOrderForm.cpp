@@ -261,22 +261,28 @@ BOOL CModifyOrderForm::ShowFigure(int nId, LPCSTR pszText, CEnhancedEdit* pEdit,
         return TRUE;
     // The figure as the field shows it, without writing it there.
     const CString strShown = pEdit != nullptr && *pszText != '\0' ? CString(pEdit->FormatNumberText(pszText)) : CString(pszText);
-    const auto it = m_figures.find(nId);
-    if (!bLoad && it != m_figures.end()) {
-        const CString strNow = GetText(nId);
-        if (strNow != it->second) {
-            // The trader's text stays; the order's own figure is what it is compared with next.
-            it->second = strShown;
-            return strNow == strShown;
-        }
-        if (strNow == strShown)
-            return TRUE;        // unchanged: the caret stays where it is
-    }
+    const CString strNow = GetText(nId);
+    if (!bLoad && m_figureTyped[nId])
+        return strNow == strShown;      // the trader's text stays
+    if (!bLoad && strNow == strShown)
+        return TRUE;                    // unchanged: the caret stays where it is
+    m_bShowingFigure = TRUE;
     SetText(nId, pszText);
     if (pEdit != nullptr && !pEdit->IsEmpty())
         pEdit->Reformat();
-    m_figures[nId] = GetText(nId);
+    m_bShowingFigure = FALSE;
+    m_figureTyped[nId] = FALSE;
     return TRUE;
+}
+
+LRESULT CModifyOrderForm::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && !m_bShowingFigure) {
+        const auto it = m_figureTyped.find(LOWORD(wParam));
+        if (it != m_figureTyped.end())
+            it->second = TRUE;
+    }
+    return COrderFormBase::WindowProc(uMsg, wParam, lParam);
 }
 
 CString CModifyOrderForm::PriceOf(const OPEN_ORDER& order) const

@@ -107,8 +107,9 @@ protected:
     void SetOrder(const OPEN_ORDER& order);
     // The order's figures a trader may change (quantity, prices) in their fields. At a load every
     // field takes the order's figure; when the order is changed meanwhile (another desk), a field
-    // still reading what the form wrote takes the new figure, and one the trader typed in keeps
-    // the trader's text: FALSE then. pEdit, when given, shows the figure in its number format.
+    // the trader has not typed in since takes the new figure, and one the trader typed in keeps
+    // the trader's text, whatever it reads: FALSE then, unless it shows the new figure. pEdit,
+    // when given, shows the figure in its number format.
     BOOL ShowFigure(int nId, LPCSTR pszText, CEnhancedEdit* pEdit, BOOL bLoad);
     // Writes the order's quantity and prices through ShowFigure: FALSE when a field kept what the
     // trader typed.
@@ -136,6 +137,9 @@ protected:
     BOOL TakeSecurityName(const CServerMessage& msg, const CString& strSymbol);
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // A figure field's text changed by anything but the form's own figures: the trader typed there
+    // (keys, a paste, Clear, the field's own format of what was typed).
+    LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     // Closed while a change or cancel it sent is unanswered: the form ends, hidden, and closes
     // with the last reply; loaded again, it shows once more.
     afx_msg LRESULT OnFormClosing(WPARAM wParam, LPARAM lParam);
@@ -182,7 +186,8 @@ private:
 
     ORDER_TICKET_SNAPSHOT m_loaded;         // the order as loaded: what a cancel stands for
     OPEN_ORDER m_order;                     // the order as its row read when the form last followed it
-    std::map<int, CString> m_figures;       // each figure field's text for the order, whatever was typed
+    std::map<int, BOOL> m_figureTyped;      // each figure field, and whether the trader typed in it since the load
+    BOOL m_bShowingFigure = FALSE;          // the form writes a figure: no typing
     long m_nChanges = 0;                    // the order's changes seen while the form was open
     long m_nChangesAtSubmit = 0;            // as many when Modify was pressed: a later one sends nothing
     ORDER_TICKET_SNAPSHOT m_series;         // its option series
