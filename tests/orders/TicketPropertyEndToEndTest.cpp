@@ -1077,6 +1077,14 @@ TEST_F(TicketProperty, ALateAcknowledgementLeavesTheOrderTheTicketRefused)
     RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {TAKE_REPLIES, 1}, {TYPE_QUANTITY, 4}, {SUBMIT_CLICKED, 1}});
 }
 
+// A US symbol typed, its price given by the ticket and sent; another typed while the check is
+// held, its price given: the acknowledgement leaves that price, which is the next order's.
+TEST_F(TicketProperty, TheAcknowledgementLeavesAPriceTheTicketGaveSinceTheCheck)
+{
+    RunKept(*this, {{CHOOSE_MARKET, 0}, {TYPE_TICKER, 22}, {TYPE_QUANTITY, 0}, {SUBMIT_NOTIFIED, 1}, {TYPE_TICKER, 23},
+                    {TYPE_QUANTITY, 1}, {TAKE_REPLIES, 1}});
+}
+
 // The next order's side chosen while the last one's acknowledgement is held stays.
 TEST_F(TicketProperty, TheAcknowledgementLeavesTheSideChosenForTheNextOrder)
 {
