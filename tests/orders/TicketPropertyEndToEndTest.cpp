@@ -1,18 +1,21 @@
 // The order ticket under random sequences of the trader's actions and the server's replies:
-// fields typed and chosen, markets, tickers, good-till dates, the ticket commands and a row's
-// order command, Reset, Submit by a click, by
-// Enter or by the ticket's own notification, reviews confirmed or left, reviews held open while
-// another terminal of the trader places and cancels an order, quantities the server refuses, and
-// the replies taken only when the sequence lets the terminal read them (held meanwhile; keys typed
-// then are typed while the check is held), Ticker lookup > Order Ticket with the lookup's answer
-// held by the server and read as late as the sequence says (before Submit, in the review, after
-// the acknowledgement). After each step: no reply changed what the trader chose or typed, but for
-// the fields of an order acknowledged that still showed it, untouched since its Submit, and for an
-// answer to the ticket's own lookup read before its order was submitted; a reply read while the
-// keys stay in a field leaves its text as typed; no review opens after a Reset until the next
-// Submit; what went out (its market too) is what the ticket showed at Submit, the order what its
-// check carried; the order-status rows behind an open review follow the server's lines; and the keys
-// are in the ticket's enabled field; each information line's time is no earlier than the one above.
+// fields typed and chosen, markets, tickers chosen and typed, good-till dates, the ticket commands
+// and a row's order command, Reset, Submit by a click, by Enter or by the ticket's own
+// notification, reviews confirmed or left, reviews held open while another terminal of the trader
+// places and cancels an order, quantities the server or the ticket refuses, and the replies taken
+// only when the sequence lets the terminal read them (held meanwhile; keys typed then are typed
+// while the check is held), Ticker lookup > Order Ticket with the lookup's answer held by the
+// server and read as late as the sequence says (before Submit, in the review, after the
+// acknowledgement). After each step: no reply changed what the trader chose or typed, but for the
+// fields of an order acknowledged that still showed it, untouched since its check (a Submit the
+// ticket refused, or a review left, makes every field the trader's), and for an answer to the
+// ticket's own lookup read before its order was submitted; a command keeps an order the trader
+// began whole and drops the one just sent; a ticker typed stays where the market chosen lists it;
+// no price typed for one kind of market stands on another's; a reply read while the keys stay in a
+// field leaves its text as typed; no review opens after a Reset until the next Submit; what went
+// out (its market too) is what the ticket showed at Submit, the order what its check carried; the
+// order-status rows behind an open review follow the server's lines; and the keys are in the
+// ticket's enabled field; each information line's time is no earlier than the one above.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1085,10 +1088,10 @@ TEST_F(TicketProperty, TheAcknowledgementLeavesAPriceTheTicketGaveSinceTheCheck)
                     {TYPE_QUANTITY, 1}, {TAKE_REPLIES, 1}});
 }
 
-// The next order's side chosen while the last one's acknowledgement is held stays.
+// The next order's side chosen while the last one's acknowledgement is held stays, the same side too.
 TEST_F(TicketProperty, TheAcknowledgementLeavesTheSideChosenForTheNextOrder)
 {
-    RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {TAKE_REPLIES, 1}, {CHOOSE_SIDE, 1}, {TAKE_REPLIES, 0}});
+    RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {TAKE_REPLIES, 1}, {CHOOSE_SIDE, 0}, {TAKE_REPLIES, 0}});
 }
 
 // A command on the order just sent, its price left to its decimals by the review: the order goes;
