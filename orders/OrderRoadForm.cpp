@@ -239,8 +239,9 @@ void COrderRoadForm::ForgetField(int nId)
 
 BOOL COrderRoadForm::StillAsSent(int nId) const
 {
+    // A price shows its decimals only while the caret is elsewhere: "842" and "842.0" are one price.
     const auto it = m_asSent.find(nId);
-    return it != m_asSent.end() && GetBoxText(nId) == it->second;
+    return it != m_asSent.end() && SameFieldText(GetBoxText(nId), it->second);
 }
 
 BOOL COrderRoadForm::EmptyIfAsSent(int nId)

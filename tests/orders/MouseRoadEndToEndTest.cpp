@@ -580,7 +580,8 @@ TEST_F(MouseRoadSession, ThePauseLockTakesEveryClickInArabic)
 
 // The ticker's list clicked open at its button (the left end in Arabic) and filtered by the keys
 // to one stock: it covers no more than that stock's line, Quantity stays free, and a click on
-// Quantity closes the list and lands there, so what is typed next goes there, not into the ticker.
+// Quantity closes the list and lands there, so what is typed next goes there, not into the ticker;
+// the field clicked is left as clicked, so the click after it lands on the next field.
 void ClickOutsideATickersList(MouseRoadSession& s, bool bArabic)
 {
     s.Start(bArabic);
@@ -611,8 +612,12 @@ void ClickOutsideATickersList(MouseRoadSession& s, bool bArabic)
     PumpPending();
     EXPECT_FALSE(IsWindowVisible(hList)) << "the list closed";
     EXPECT_EQ(IDC_TICKET_QUANTITY, FocusedControl(hDlg));
-    EXPECT_EQ("10", ControlText(hDlg, IDC_TICKET_QUANTITY));
     EXPECT_EQ("ALPN", ControlText(hDlg, IDC_TICKET_TICKER));
+    ClickAt(GetDlgItem(hDlg, IDC_TICKET_LIMIT), POINT{3, 3});
+    TypeText("5");
+    PumpPending();
+    EXPECT_EQ(IDC_TICKET_LIMIT, FocusedControl(hDlg));
+    EXPECT_EQ("10", ControlText(hDlg, IDC_TICKET_QUANTITY));
 }
 
 TEST_F(MouseRoadSession, AClickOutsideATickersListLandsWhereClicked)

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -499,9 +500,9 @@ std::string Joined(const TICKET_READING& reading)
     return strText;
 }
 
-// A US order and a KSE order begun, a sale each: every command that opens the ticket leaves the
-// order whole, as the ticket shows it (a word tells when the command asked for another kind);
-// a row's order command replaces it whole and says so.
+// A US sale and a KSE purchase begun: every command that opens the ticket leaves the order whole,
+// as the ticket shows it (a word tells when the command asked for another kind or side, the side
+// it gives an empty ticket); a row's order command replaces it whole and says so.
 void CommandsOnABegunOrder(TicketKeepsTheTradersOrder& s, bool bArabic)
 {
     ASSERT_NO_FATAL_FAILURE(s.Start(bArabic, {"--rate", "0"}));
@@ -509,6 +510,12 @@ void CommandsOnABegunOrder(TicketKeepsTheTradersOrder& s, bool bArabic)
         CNewPlaceOrderDlg* pTicket = s.Command(nBegin);
         ASSERT_NE(nullptr, pTicket);
         const HWND hDlg = pTicket->m_hWnd;
+        std::map<UINT, std::string> asked;
+        for (UINT nCommand : CZORVAT32App::GetOrderTicketCommands()) {
+            NotifyControl(hDlg, IDC_TICKET_RESET, BN_CLICKED);
+            ASSERT_EQ(pTicket, s.Command(nCommand));
+            asked[nCommand] = BoxSelection(hDlg, IDC_TICKET_SIDE);
+        }
         ClickControl(hDlg, IDC_TICKET_RESET);
         PumpPending();
         ASSERT_EQ(pTicket, s.Command(nBegin));
@@ -522,14 +529,19 @@ void CommandsOnABegunOrder(TicketKeepsTheTradersOrder& s, bool bArabic)
             }
             ChooseItem(hDlg, IDC_TICKET_TYPE, LimitType(hDlg));
         }
-        ChooseItem(hDlg, IDC_TICKET_SIDE, ItemStarting(hDlg, IDC_TICKET_SIDE, Sell()));
+        const std::string strSide = nBegin == 33100u ? Sell() : static_cast<LPCSTR>(LoadMarketText(55045));
+        ChooseItem(hDlg, IDC_TICKET_SIDE, ItemStarting(hDlg, IDC_TICKET_SIDE, strSide));
         ChooseItem(hDlg, IDC_TICKET_TICKER, BoxItems(hDlg, IDC_TICKET_TICKER).front());
         TypeInto(hDlg, IDC_TICKET_QUANTITY, "700");
         TypeInto(hDlg, IDC_TICKET_LIMIT, "842");
         const TICKET_READING begun = ReadTicket(pTicket);
         for (UINT nCommand : CZORVAT32App::GetOrderTicketCommands()) {
             SCOPED_TRACE(std::to_string(nBegin) + " then " + std::to_string(nCommand));
+            const int nTold = s.pRun->CountInfoLines(IDS_TICKET_BEGUN_ORDER_KEPT);
             ASSERT_EQ(pTicket, s.Command(nCommand));
+            if (!asked[nCommand].empty() && asked[nCommand].find(strSide) != 0) {
+                EXPECT_GT(s.pRun->CountInfoLines(IDS_TICKET_BEGUN_ORDER_KEPT), nTold) << "kept without a word";
+            }
             EXPECT_EQ(Joined(begun), Joined(ReadTicket(pTicket)));
             EXPECT_EQ(begun.crForm, pTicket->GetFormColour()) << "the side's colour";
         }

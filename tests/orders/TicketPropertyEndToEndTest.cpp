@@ -1,24 +1,28 @@
 // The order ticket under random sequences of the trader's actions and the server's replies:
-// fields typed and chosen, markets, tickers, good-till dates, the ticket commands and a row's
-// order command, Reset, Submit by a click, by
-// Enter or by the ticket's own notification, reviews confirmed or left, reviews held open while
-// another terminal of the trader places and cancels an order, quantities the server refuses, and
-// the replies taken only when the sequence lets the terminal read them (held meanwhile; keys typed
-// then are typed while the check is held), Ticker lookup > Order Ticket with the lookup's answer
-// held by the server and read as late as the sequence says (before Submit, in the review, after
-// the acknowledgement). After each step: no reply changed what the trader chose or typed, but for
-// the fields of an order acknowledged that still showed it, untouched since its Submit, and for an
-// answer to the ticket's own lookup read before its order was submitted; a reply read while the
-// keys stay in a field leaves its text as typed; no review opens after a Reset until the next
-// Submit; what went out (its market too) is what the ticket showed at Submit, the order what its
-// check carried; the order-status rows behind an open review follow the server's lines; and the keys
-// are in the ticket's enabled field; each information line's time is no earlier than the one above.
+// fields typed and chosen, markets, tickers chosen and typed, good-till dates, the ticket commands
+// and a row's order command, Reset, Submit by a click, by Enter or by the ticket's own
+// notification, reviews confirmed or left, reviews held open while another terminal of the trader
+// places and cancels an order, quantities the server or the ticket refuses, and the replies taken
+// only when the sequence lets the terminal read them (held meanwhile; keys typed then are typed
+// while the check is held), Ticker lookup > Order Ticket with the lookup's answer held by the
+// server and read as late as the sequence says (before Submit, in the review, after the
+// acknowledgement). After each step: no reply changed what the trader chose or typed, but for the
+// fields of an order acknowledged that still showed it, untouched since its check (a Submit the
+// ticket refused, or a review left, makes every field the trader's), and for an answer to the
+// ticket's own lookup read before its order was submitted; a command keeps an order the trader
+// began whole and drops the one just sent; a ticker typed stays where the market chosen lists it;
+// no price typed for one kind of market stands on another's; a reply read while the keys stay in a
+// field leaves its text as typed; no review opens after a Reset until the next Submit; what went
+// out (its market too) is what the ticket showed at Submit, the order what its check carried; the
+// order-status rows behind an open review follow the server's lines; and the keys are in the
+// ticket's enabled field; each information line's time is no earlier than the one above.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +35,8 @@
 #include "app/NorvMainFrame.h"
 #include "app/ZorvatApp.h"
 #include "market/DataArray.h"
+#include "market/DataTable.h"
+#include "market/StockListKSETable.h"
 #include "market/TableLinks.h"
 #include "orders/NewPlaceOrderDlg.h"
 #include "orders/ReviewDialog.h"
@@ -53,15 +59,16 @@ using TicketProperty = COrderStatusSession;
 enum STEP_KIND {
     TYPE_QUANTITY, TYPE_LIMIT, CHOOSE_SIDE, CHOOSE_TYPE, CHOOSE_MARKET, CHOOSE_TICKER, TICKET_COMMAND, RESET,
     SUBMIT_NOTIFIED, SUBMIT_CLICKED, SUBMIT_ENTER, TAKE_REPLIES, FILL_ORDER, ROW_ORDER, CHOOSE_DATE, REVIEW_HELD,
-    CLICK_TYPE, MODIFY_HELD, LOOKUP, ANSWER_LOOKUP, REVIEW_ANSWERS_LOOKUP,
+    CLICK_TYPE, MODIFY_HELD, LOOKUP, ANSWER_LOOKUP, REVIEW_ANSWERS_LOOKUP, TYPE_TICKER,
     STEP_KINDS
 };
 const char* const STEP_NAMES[] = {"type quantity", "type limit", "side", "type", "market", "ticker", "command",
                                   "reset", "submit", "click submit", "enter", "replies", "fill", "row's order", "date",
                                   "review held", "click and type", "modify held", "lookup", "answer lookup",
-                                  "review answers lookup"};
-// Quantities: the last one the server refuses for its cash.
-const char* const QUANTITIES[] = {"7", "500", "1000", "99999999"};
+                                  "review answers lookup", "type ticker"};
+// Quantities: the fourth the server refuses for its cash, the last the ticket itself (above the
+// largest quantity an order carries).
+const char* const QUANTITIES[] = {"7", "500", "1000", "99999999", "3000000000"};
 const char* const LIMITS[] = {"842", "850", "73.3", "48.5"};
 // Typed right after a click on the field: by the digit keys, as characters without a key of their
 // own (an Arabic keyboard's digits and decimal separator, as xdotool or an on-screen keyboard type
@@ -103,6 +110,54 @@ std::string FieldText(HWND hDlg, int nId)
         strText = strPlain.empty() ? "" : std::to_string(atof(strPlain.c_str()));
     }
     return strText;
+}
+
+size_t FieldIndex(int nId)
+{
+    return static_cast<size_t>(std::find(std::begin(FIELDS), std::end(FIELDS), nId) - std::begin(FIELDS));
+}
+
+int FamilyOf(const std::string& strMarket)
+{
+    MarketDetail market;
+    return GetGlobals()->LookupMarket(GetGlobals()->GetMarketCode(strMarket.c_str()), market) ? ReadMarketChoices(market).nFamily
+                                                                                              : MARKET_FAMILY_NONE;
+}
+
+// The KSE stocks as the stock list names them: number, symbol, Arabic symbol.
+std::vector<std::vector<std::string>> KseStocks()
+{
+    std::vector<std::vector<std::string>> stocks;
+    CDataTable* pList = FindDataTable(IDS_TABLE_STOCK_LIST_KSE);
+    for (int i = 0; pList != nullptr && pList->GetRows() != nullptr && i < pList->GetRows()->GetCount(); ++i)
+        if (const CDataBuffer* pRow = pList->GetRows()->GetAt(i))
+            stocks.push_back({static_cast<LPCSTR>(pRow->GetText(SLC_ID)), static_cast<LPCSTR>(pRow->GetText(SLC_SYMBOL)),
+                              static_cast<LPCSTR>(pRow->GetText(SLC_SYMBOL_AR))});
+    return stocks;
+}
+
+// The stock a ticker names, upper case: a KSE stock by its number whichever way it was typed.
+std::string StockNamed(const std::string& strTicker)
+{
+    std::string strUpper = strTicker;
+    for (char& ch : strUpper)
+        ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    for (const auto& stock : KseStocks())
+        if (strUpper == stock[0] || strUpper == stock[1] || strUpper == stock[2])
+            return stock[0];
+    return strUpper;
+}
+
+// Whether the market's symbols hold the ticker (the KSE's: its stocks by number or symbol).
+bool Lists(const std::string& strMarket, const std::string& strTicker)
+{
+    const long nCode = GetGlobals()->GetMarketCode(strMarket.c_str());
+    CStringArray symbols;
+    GetGlobals()->GetMarketSymbols(nCode, symbols);
+    for (int i = 0; i < symbols.GetSize(); ++i)
+        if (StockNamed(static_cast<LPCSTR>(symbols[i])) == StockNamed(strTicker))
+            return true;
+    return false;
 }
 
 // The other terminal's order, and the trader's own KSE order that a modify form changes: no ticket
@@ -177,7 +232,17 @@ struct CTicketRun
     HWND hDlg = nullptr;
     std::vector<std::string> markets;
     // The fields the trader touched since the last order went out, and since the last check left.
-    std::vector<int> touched, touchedSinceCheck;
+    std::vector<int> touched;
+    // When each field was last touched, by the count of touches; per check sent, that count as it
+    // left and the fields as the ticket read then (the ticker's text whole at the end); the check
+    // of the order sent last, -1 before one.
+    int nTouches = 0;
+    std::map<int, int> lastTouch;
+    std::vector<int> checkTouches;
+    std::vector<std::vector<std::string>> readAtSubmit;
+    int nSentCheck = -1;
+    // The ticker the trader typed last, while it stands.
+    std::string strTickerTyped;
     // Another terminal of the trader; what the order-status table showed of its order behind a review.
     COtherTerminal other;
     std::vector<std::string> behind;
@@ -207,12 +272,28 @@ struct CTicketRun
     void Touch(int nId)
     {
         touched.push_back(nId);
-        touchedSinceCheck.push_back(nId);
+        lastTouch[nId] = ++nTouches;
+    }
+    // A Submit the ticket refused, or a review left: every field is the order being mended.
+    void TouchAll()
+    {
+        for (int nId : FIELDS)
+            Touch(nId);
     }
     bool Touched(int nId) const { return std::find(touched.begin(), touched.end(), nId) != touched.end(); }
-    bool TouchedSinceCheck(int nId) const
+    // Touched since the check of the order sent last (since the start before one).
+    bool TouchedSinceSent(int nId) const
     {
-        return std::find(touchedSinceCheck.begin(), touchedSinceCheck.end(), nId) != touchedSinceCheck.end();
+        const auto it = lastTouch.find(nId);
+        return it != lastTouch.end() && it->second > (nSentCheck >= 0 ? checkTouches[static_cast<size_t>(nSentCheck)] : 0);
+    }
+    // What the ticket showed of the field at the Submit of the order sent last, untouched since
+    // (the ticker's whole text: a name a reply added after the check is no part of the order).
+    bool ShowsAsSent(size_t nField, const std::vector<std::string>& reading, const std::string& strTicker) const
+    {
+        const std::vector<std::string>* pSent = nSentCheck >= 0 ? &readAtSubmit[static_cast<size_t>(nSentCheck)] : nullptr;
+        return pSent != nullptr && !TouchedSinceSent(FIELDS[nField]) && !reading[nField].empty() &&
+               reading[nField] == (*pSent)[nField] && (FIELDS[nField] != IDC_TICKET_TICKER || strTicker == pSent->back());
     }
 
     // Keys typed into the field with the caret in it, each as the display delivers a character to
@@ -279,6 +360,30 @@ struct CTicketRun
             return;
         ChooseItem(hDlg, nId, items[static_cast<size_t>(nArg) % items.size()]);
         Touch(nId);
+    }
+    // Keys typed into the ticker's own field: the symbol looked up last, nothing, a KSE stock's
+    // symbol or a symbol of a market's list.
+    void TypeTicker(int nArg)
+    {
+        std::vector<std::string> tickers = {strLookedUp, ""};
+        for (const auto& stock : KseStocks())
+            tickers.push_back(stock[1]);
+        for (const std::string& strMarket : markets) {
+            CStringArray symbols;
+            GetGlobals()->GetMarketSymbols(GetGlobals()->GetMarketCode(strMarket.c_str()), symbols);
+            for (int i = 0; i < symbols.GetSize() && i < 3; ++i)
+                tickers.push_back(static_cast<LPCSTR>(symbols[i]));
+        }
+        const HWND hEdit = GetWindow(GetDlgItem(hDlg, IDC_TICKET_TICKER), GW_CHILD);
+        if (hEdit == nullptr || !IsWindowEnabled(GetDlgItem(hDlg, IDC_TICKET_TICKER)))
+            return;
+        strTickerTyped = tickers[static_cast<size_t>(nArg) % tickers.size()];
+        ::SetFocus(hEdit);
+        SendMessageA(hEdit, EM_SETSEL, 0, -1);
+        SendMessageA(hEdit, WM_CHAR, VK_BACK, 0);
+        for (char ch : strTickerTyped)
+            SendMessageA(hEdit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(ch)), 0);
+        Touch(IDC_TICKET_TICKER);
     }
     std::vector<std::string> Reading() const
     {
@@ -372,6 +477,8 @@ struct CTicketRun
         for (int n = 0; n < 3; ++n)
             steps.push_back({IDC_REVIEW_PASSWORD, [this, bOk, bHold, bFill, bLookups](HWND h) {
                                  ++nReviewsAnswered;
+                                 if (!bOk)
+                                     TouchAll();
                                  if (bLookups)
                                      AnswerLookups(true);
                                  if (bHold)
@@ -387,6 +494,9 @@ struct CTicketRun
             return;
         AnswerReviews(nArg % 3 != 0, nKind == REVIEW_HELD, nArg % 2 == 1, nKind == REVIEW_ANSWERS_LOOKUP);
         submitted.push_back(Shown());
+        readAtSubmit.push_back(Reading());
+        readAtSubmit.back().push_back(ControlText(hDlg, IDC_TICKET_TICKER));
+        checkTouches.push_back(nTouches);
         const size_t nChecks = s.Requests(CHECKS).size();
         nChecksBeforeSubmit = nChecks;
         if (nKind == SUBMIT_NOTIFIED || nKind == REVIEW_HELD || nKind == REVIEW_ANSWERS_LOOKUP) {
@@ -409,8 +519,10 @@ struct CTicketRun
         RC_ASSERT(bArrived || !bUnderWay);
         if (!bArrived) {
             submitted.pop_back();
+            readAtSubmit.pop_back();
+            checkTouches.pop_back();
+            TouchAll();
         } else {
-            touchedSinceCheck.clear();
             // The order submitted takes the lookup with it.
             bLookupMayApply = false;
             bReviewsDue = true;
@@ -592,6 +704,7 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
         const int nKeysField = IsChild(run.hDlg, hKeysBefore) ? GetDlgCtrlID(hKeysBefore) : 0;
         const std::string strKeysField = nKeysField != 0 ? ControlText(run.hDlg, nKeysField) : "";
         const std::string strSideBefore = BoxSelection(run.hDlg, IDC_TICKET_SIDE);
+        const std::string strTickerBefore = ControlText(run.hDlg, IDC_TICKET_TICKER);
         int nClicked = 0, nReviewsBefore = 0;
         // A ticker, market, command or Reset may have asked for another symbol since the lookup.
         for (int nKind : {CHOOSE_TICKER, CHOOSE_MARKET, TICKET_COMMAND, ROW_ORDER, FILL_ORDER, RESET})
@@ -599,7 +712,8 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
                 run.bLookupFresh = false;
         std::string strClickedTyped;
         switch (step.nKind) {
-        case TYPE_QUANTITY: run.Type(IDC_TICKET_QUANTITY, QUANTITIES[step.nArg % 4]); break;
+        case TYPE_QUANTITY: run.Type(IDC_TICKET_QUANTITY, QUANTITIES[step.nArg % std::size(QUANTITIES)]); break;
+        case TYPE_TICKER: run.TypeTicker(step.nArg); break;
         case TYPE_LIMIT: run.Type(IDC_TICKET_LIMIT, LIMITS[step.nArg % 4]); break;
         case CHOOSE_SIDE: run.Choose(IDC_TICKET_SIDE, step.nArg); break;
         case CHOOSE_TYPE: run.Choose(IDC_TICKET_TYPE, step.nArg); break;
@@ -611,6 +725,13 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
                 const std::string strSide = BoxSelection(run.hDlg, IDC_TICKET_SIDE);
                 RC_ASSERT(strSide == strSideBefore);
             }
+            // A ticker the trader typed stays where the market chosen lists it, by number or symbol.
+            if (!run.strTickerTyped.empty() && !before[FieldIndex(IDC_TICKET_TICKER)].empty() &&
+                Lists(BoxSelection(run.hDlg, IDC_TICKET_MARKET), run.strTickerTyped)) {
+                const std::string strShown = FieldText(run.hDlg, IDC_TICKET_TICKER);
+                RC_LOG() << "typed " << run.strTickerTyped << ", shown " << strShown << "\n";
+                RC_ASSERT(StockNamed(strShown) == StockNamed(run.strTickerTyped));
+            }
             break;
         }
         case CLICK_TYPE:
@@ -619,15 +740,29 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             strClickedTyped = run.ClickAndType(nClicked, step.nArg / 2);
             break;
         case CHOOSE_TICKER: run.Choose(IDC_TICKET_TICKER, step.nArg); break;
-        case TICKET_COMMAND:
-            {
-                const bool bSame = s.Command(commands[static_cast<size_t>(step.nArg) % commands.size()]) == run.pTicket;
-                RC_ASSERT(bSame);
+        case TICKET_COMMAND: {
+            // An order the trader began (a ticker, quantity or limit touched since the last order's
+            // check) stays whole. Without one, the order sent last, shown untouched while its
+            // acknowledgement is awaited, is none of the command's: its quantity goes.
+            bool bBegun = false;
+            for (int nId : {IDC_TICKET_TICKER, IDC_TICKET_QUANTITY, IDC_TICKET_LIMIT})
+                bBegun |= !before[FieldIndex(nId)].empty() && run.TouchedSinceSent(nId);
+            const bool bSentShown = bOrderPendingBefore && run.nSentCheck + 1 == static_cast<int>(run.submitted.size()) &&
+                                    run.ShowsAsSent(FieldIndex(IDC_TICKET_QUANTITY), before, strTickerBefore) &&
+                                    run.ShowsAsSent(FieldIndex(IDC_TICKET_TICKER), before, strTickerBefore);
+            const bool bSame = s.Command(commands[static_cast<size_t>(step.nArg) % commands.size()]) == run.pTicket;
+            RC_ASSERT(bSame);
+            RC_LOG() << (bBegun ? "  begun" : "") << (bSentShown ? "  the order sent shown" : "") << "\n";
+            if (bBegun) {
+                const bool bWhole = run.Reading() == before;
+                RC_ASSERT(bWhole);
+            } else if (bSentShown) {
+                RC_ASSERT(FieldText(run.hDlg, IDC_TICKET_QUANTITY).empty());
             }
             run.touched.clear();        // the command's ticket: only what it keeps is the trader's
-            for (int nId : FIELDS)
-                run.Touch(nId);
+            run.TouchAll();
             break;
+        }
         case RESET:
             // Clicked, or at once, before the terminal reads a reply held meanwhile.
             if (step.nArg % 2 == 0) {
@@ -643,8 +778,7 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
         case LOOKUP:
             run.LookUp(step.nArg);
             run.touched.clear();        // the command's ticket: only what it keeps is the trader's
-            for (int nId : FIELDS)
-                run.Touch(nId);
+            run.TouchAll();
             break;
         case ANSWER_LOOKUP:
             bLookupMayApplyBefore = run.bLookupMayApply;
@@ -661,8 +795,7 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
                 s.App().OpenOrderTicket(0, "ALPN", 0.0, static_cast<LPCSTR>(GetGlobals()->GetMarketName(8)), nullptr, 0);
             PumpPending();
             run.touched.clear();
-            for (int nId : FIELDS)
-                run.Touch(nId);
+            run.TouchAll();
             break;
         case CHOOSE_DATE: {
             // The dated validity and a date a few days on, as the picker tells its change.
@@ -693,7 +826,9 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             run.Choose(IDC_TICKET_TICKER, 0);
             run.Choose(IDC_TICKET_TYPE, 0);
             run.Type(IDC_TICKET_QUANTITY, QUANTITIES[step.nArg % 4]);
-            run.Type(IDC_TICKET_LIMIT, LIMITS[step.nArg % 4]);
+            // Or the price the ticket gives.
+            if (step.nArg / 4 % 2 == 0)
+                run.Type(IDC_TICKET_LIMIT, LIMITS[step.nArg % 4]);
             break;
         default: run.Submit(step.nKind, step.nArg); break;
         }
@@ -706,6 +841,20 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
         const size_t nOrders = run.Orders().size();
         const bool bOrderWent = nOrders > run.nOrdersCounted;
         run.nOrdersCounted = nOrders;
+        // Each order is the last check's that carried it: checks leave one at a time.
+        const std::vector<std::string> checks = s.Requests(CHECKS);
+        const std::vector<std::string> orders = run.Orders();
+        for (; run.nOrdersSeen < orders.size(); ++run.nOrdersSeen) {
+            const std::vector<std::string> order = OrderFields(orders[run.nOrdersSeen]);
+            int nCheck = static_cast<int>(std::min(checks.size(), run.readAtSubmit.size())) - 1;
+            while (nCheck >= 0 && OrderFields(checks[static_cast<size_t>(nCheck)]) != order)
+                --nCheck;
+            RC_ASSERT(nCheck >= 0);
+            run.nSentCheck = nCheck;
+        }
+        for (int nKind : {CHOOSE_TICKER, CHOOSE_MARKET, TICKET_COMMAND, ROW_ORDER, FILL_ORDER, RESET, LOOKUP, ANSWER_LOOKUP})
+            if (step.nKind == nKind)
+                run.strTickerTyped.clear();
         RC_LOG() << "  orders " << nOrders << ", checks " << s.Requests(CHECKS).size() << (bOrderWent ? ", an order went" : "")
                  << "\n";
         const std::vector<std::string> after = run.Reading();
@@ -754,8 +903,9 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
                          << (run.Touched(FIELDS[i]) ? ", touched" : "") << (bOrderWent ? ", an order went" : "") << "\n";
                 RC_ASSERT(after[i].empty());
                 RC_ASSERT(bOrderWent || !run.Touched(FIELDS[i]));
-                // What the trader typed or chose after the order's check left is the next order's.
-                RC_ASSERT(!run.TouchedSinceCheck(FIELDS[i]));
+                // Only a field that still shows the order sent, untouched since its check, is emptied:
+                // what the trader typed or chose after it, or the ticket put there, is the next order's.
+                RC_ASSERT(run.ShowsAsSent(i, before, strTickerBefore));
                 RC_ASSERT(FIELDS[i] != IDC_TICKET_MARKET && FIELDS[i] != IDC_TICKET_TYPE && FIELDS[i] != IDC_TICKET_VALIDITY &&
                           FIELDS[i] != IDC_TICKET_GOOD_TILL);
             }
@@ -771,20 +921,15 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
         for (const std::string& strLine : run.ChangesOfEnded())
             RC_LOG() << "a change of an ended order went out: " << strLine << "\n";
         RC_ASSERT(run.ChangesOfEnded().empty());
-        // What went out is what the ticket showed at its Submit; each order is its check's.
-        const std::vector<std::string> checks = s.Requests(CHECKS);
+        // A price typed on one kind of market never stands on another's (fils are no dollars).
+        const size_t nMarket = FieldIndex(IDC_TICKET_MARKET), nLimit = FieldIndex(IDC_TICKET_LIMIT);
+        if (step.nKind != ROW_ORDER && FamilyOf(before[nMarket]) != FamilyOf(after[nMarket]) && !before[nLimit].empty())
+            RC_ASSERT(after[nLimit] != before[nLimit]);
+        // What went out is what the ticket showed at its Submit.
         for (; run.nChecksSeen < checks.size() && run.nChecksSeen < run.submitted.size(); ++run.nChecksSeen) {
             const std::vector<std::string> sent = OrderFields(checks[run.nChecksSeen]);
             if (!sent.empty())
                 RC_ASSERT(sent == run.submitted[run.nChecksSeen]);
-        }
-        const std::vector<std::string> orders = run.Orders();
-        for (; run.nOrdersSeen < orders.size(); ++run.nOrdersSeen) {
-            const std::vector<std::string> order = OrderFields(orders[run.nOrdersSeen]);
-            bool bChecked = false;
-            for (const std::string& strCheck : checks)
-                bChecked |= OrderFields(strCheck) == order;
-            RC_ASSERT(bChecked);
         }
         // Each information line is stamped no earlier than the line above it, a line told after a
         // review as well (a time the server's message brought along is its own).
@@ -926,4 +1071,41 @@ TEST_F(TicketProperty, ResetWithTheCheckHeldOpensNoReview)
 TEST_F(TicketProperty, ALookupAnsweredDuringTheReviewLeavesTheTicket)
 {
     RunKept(*this, {{CHOOSE_MARKET, 0}, {LOOKUP, 0}, {TYPE_QUANTITY, 0}, {TYPE_LIMIT, 0}, {REVIEW_ANSWERS_LOOKUP, 1}});
+}
+
+// An order sent, its acknowledgement held, a quantity the ticket itself refuses: the late
+// acknowledgement leaves the order being mended.
+TEST_F(TicketProperty, ALateAcknowledgementLeavesTheOrderTheTicketRefused)
+{
+    RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {TAKE_REPLIES, 1}, {TYPE_QUANTITY, 4}, {SUBMIT_CLICKED, 1}});
+}
+
+// A US symbol typed, its price given by the ticket and sent; another typed while the check is
+// held, its price given: the acknowledgement leaves that price, which is the next order's.
+TEST_F(TicketProperty, TheAcknowledgementLeavesAPriceTheTicketGaveSinceTheCheck)
+{
+    RunKept(*this, {{CHOOSE_MARKET, 0}, {TYPE_TICKER, 22}, {TYPE_QUANTITY, 0}, {SUBMIT_NOTIFIED, 1}, {TYPE_TICKER, 23},
+                    {TYPE_QUANTITY, 1}, {TAKE_REPLIES, 1}});
+}
+
+// The next order's side chosen while the last one's acknowledgement is held stays, the same side too.
+TEST_F(TicketProperty, TheAcknowledgementLeavesTheSideChosenForTheNextOrder)
+{
+    RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {TAKE_REPLIES, 1}, {CHOOSE_SIDE, 0}, {TAKE_REPLIES, 0}});
+}
+
+// A command on the order just sent, its price left to its decimals by the review: the order goes;
+// a limit typed meanwhile begins an order the command keeps whole.
+TEST_F(TicketProperty, ACommandDropsTheOrderJustSentAndKeepsOneBegun)
+{
+    RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {TAKE_REPLIES, 1}, {TICKET_COMMAND, 0}});
+    RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {TAKE_REPLIES, 1}, {TYPE_LIMIT, 1}, {TICKET_COMMAND, 0}});
+}
+
+// A KSE stock typed by its symbol on a US market stays when the KSE is chosen; a limit typed in
+// fils on the KSE is not carried to the US market a lookup's answer moves the ticket to.
+TEST_F(TicketProperty, ATypedTickerAndLimitGoOnlyWhereTheMarketTakesThem)
+{
+    RunKept(*this, {{CHOOSE_MARKET, 0}, {TYPE_TICKER, 2}, {CHOOSE_MARKET, 2}});
+    RunKept(*this, {{LOOKUP, 0}, {TYPE_TICKER, 1}, {CHOOSE_MARKET, 2}, {TYPE_TICKER, 0}, {TYPE_LIMIT, 0}, {ANSWER_LOOKUP, 0}});
 }
