@@ -14,6 +14,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionTitleBar>
 #include <algorithm>
@@ -67,9 +68,16 @@ protected:
             setGeometry(static_cast<QWidget*>(pObject)->rect());
         // A sub-window moved or sized changes how far the area scrolls; the rest of the area's
         // own filtering (its keys) stays off.
+        auto* pSub = qobject_cast<QMdiSubWindow*>(pObject);
         const bool bGeometry = pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize;
-        if (bGeometry && qobject_cast<QMdiSubWindow*>(pObject))
+        if (bGeometry && pSub)
             return QMdiArea::eventFilter(pObject, pEvent);
+        // So does one shown or hidden, which Qt leaves out: the bars of a window hidden past
+        // the edge would stay, scrolling over nothing.
+        if ((pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Hide) && pSub) {
+            QMoveEvent moved(pSub->pos(), pSub->pos());
+            QMdiArea::eventFilter(pObject, &moved);
+        }
         return false;
     }
     void resizeEvent(QResizeEvent* pEvent) override
@@ -570,6 +578,24 @@ BOOL TbQtTitleButtonOnScreen(HWND hChild, UINT uCommand, POINT* pptScreen)
         return FALSE;
     const QPoint pt = pSub->mapToGlobal(rcButton.center());
     *pptScreen = POINT{pt.x(), pt.y()};
+    return TRUE;
+}
+
+BOOL TbQtMdiScrollReach(HWND hClient, RECT* prcReach)
+{
+    TbWindow* pWnd = TbFindWindow(hClient);
+    CTbMdiArea* pArea = pWnd ? AreaOf(pWnd->pSurface.get()) : nullptr;
+    if (!pArea || !prcReach)
+        return FALSE;
+    const QScrollBar* pAcross = pArea->horizontalScrollBar();
+    const QScrollBar* pDown = pArea->verticalScrollBar();
+    *prcReach = RECT{};
+    if (pAcross->isVisible())
+        *prcReach = RECT{pAcross->value() - pAcross->minimum(), 0, pAcross->maximum() - pAcross->value(), 0};
+    if (pDown->isVisible()) {
+        prcReach->top = pDown->value() - pDown->minimum();
+        prcReach->bottom = pDown->maximum() - pDown->value();
+    }
     return TRUE;
 }
 
