@@ -191,6 +191,12 @@ protected:
     void moveEvent(QMoveEvent* pEvent) override
     {
         QMdiSubWindow::moveEvent(pEvent);
+        // Qt lays its icons out again of its own accord, in rows of its own from the left and
+        // at the bottom of what it shows: when a window closes, the area scrolls or resizes.
+        // Each goes back where the layer put it at once.
+        if (!m_bApplying && (windowState() & Qt::WindowMinimized))
+            if (auto* pArea = dynamic_cast<CTbMdiArea*>(mdiArea()))
+                pArea->KeepIcons();
         Report();
     }
     void resizeEvent(QResizeEvent* pEvent) override
@@ -578,6 +584,26 @@ BOOL TbQtTitleButtonOnScreen(HWND hChild, UINT uCommand, POINT* pptScreen)
         return FALSE;
     const QPoint pt = pSub->mapToGlobal(rcButton.center());
     *pptScreen = POINT{pt.x(), pt.y()};
+    return TRUE;
+}
+
+BOOL TbQtMdiChildShownAt(HWND hChild, RECT* prcShown, BOOL* pbWhole)
+{
+    CTbMdiSubWindow* pSub = SubWindowOf(hChild);
+    auto* pArea = pSub ? dynamic_cast<CTbMdiArea*>(pSub->mdiArea()) : nullptr;
+    if (!pArea || !pSub->isVisible())
+        return FALSE;
+    const QRect rc = pSub->geometry();
+    if (prcShown)
+        *prcShown = RECT{rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height()};
+    // The stacking is the order of the viewport's children: the ones after it lie over it.
+    BOOL bWhole = pArea->viewport()->rect().contains(rc);
+    const QObjectList& children = pArea->viewport()->children();
+    for (qsizetype i = children.indexOf(pSub) + 1; i > 0 && i < children.size(); ++i)
+        if (auto* pOver = qobject_cast<QMdiSubWindow*>(children[i]); pOver && pOver->isVisible() && pOver->geometry().intersects(rc))
+            bWhole = FALSE;
+    if (pbWhole)
+        *pbWhole = bWhole;
     return TRUE;
 }
 

@@ -104,6 +104,21 @@ std::vector<std::string> OpenWindowMenu(CNorvMainFrame* pFrame, HMENU hWindow, c
     return ::testing::AssertionSuccess();
 }
 
+// A minimised window's icon, where the display shows it: where the window has it, in view whole.
+::testing::AssertionResult IconShownWhole(HWND hWnd)
+{
+    RECT rc, rcShown;
+    BOOL bWhole = FALSE;
+    GetWindowRect(hWnd, &rc);
+    MapWindowPoints(nullptr, GetParent(hWnd), reinterpret_cast<POINT*>(&rc), 2);
+    if (!IsIconic(hWnd) || !TbQtMdiChildShownAt(hWnd, &rcShown, &bWhole))
+        return ::testing::AssertionFailure() << "no icon shown";
+    if (!EqualRect(&rc, &rcShown) || !bWhole)
+        return ::testing::AssertionFailure() << "shown at " << rcShown.left << "," << rcShown.top << (bWhole ? "" : ", not whole")
+                                             << " for " << rc.left << "," << rc.top;
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 // The titles of the windows beneath hWnd whose captions it lies over, frames included.
@@ -218,6 +233,12 @@ TEST(MdiWindows, TheActiveWindowIsOnTopAndCloseAllClosesEveryWindow)
         MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rcIcon), 2);
         GetClientRect(hClient, &rcArea);
         EXPECT_EQ(bArabic ? rcArea.right : 0, bArabic ? rcIcon.right : rcIcon.left) << "the icon row starts where reading does";
+        // A form opened and closed over it leaves the icon where it stood.
+        pFrame->SendMessage(WM_COMMAND, ID_APP_TICKER_LOOKUP);
+        PumpFor(50);
+        pFrame->MDIGetActive()->SendMessage(WM_CLOSE);
+        PumpFor(50);
+        EXPECT_TRUE(IconShownWhole(hInfo)) << "a form closed";
 
         // Back from the icon row, the window shows each refusal that raises it whole, also after
         // the trader chose an older line.
