@@ -84,9 +84,21 @@ protected:
     {
         QMdiArea::resizeEvent(pEvent);
         KeepIconsSoon();
+        // The view changed size (the area's, or a scroll bar came or went): the layer puts its
+        // icon row along the view's new bottom, where no bar covers it.
+        if (viewport()->size() != m_sizeView) {
+            m_sizeView = viewport()->size();
+            QMetaObject::invokeMethod(this, [this] {
+                CTbQtHandlerScope scope;
+                auto* pClient = dynamic_cast<CTbWindowWidget*>(parentWidget());
+                if (pClient && IsWindow(pClient->GetHwnd()))
+                    SendMessageA(pClient->GetHwnd(), WM_MDIICONARRANGE, 0, 0);
+            }, Qt::QueuedConnection);
+        }
     }
 
 private:
+    QSize m_sizeView;       // the view's size the layer last arranged its icons in
     void OnActivated(QMdiSubWindow* pSub);
 };
 
@@ -266,6 +278,12 @@ void CTbMdiArea::Sync()
     const HWND hClient = pClient ? pClient->GetHwnd() : nullptr;
     if (!hClient || !IsWindow(hClient))
         return;
+    const BOOL bWas = m_bApplying;
+    m_bApplying = TRUE;
+    // The active child first: Qt raises the window it activates and lowers the minimised ones.
+    CTbMdiSubWindow* pActive = SubWindowOf(reinterpret_cast<HWND>(SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0)));
+    if (pActive && pActive->isVisible() && activeSubWindow() != pActive)
+        setActiveSubWindow(pActive);
     // The layer's order, bottom first, against the area's (its children's order is the stacking).
     std::vector<QWidget*> wanted, shown;
     for (HWND h = GetWindow(hClient, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
@@ -274,14 +292,9 @@ void CTbMdiArea::Sync()
     for (QObject* pChild : viewport()->children())
         if (std::find(wanted.begin(), wanted.end(), pChild) != wanted.end())
             shown.push_back(static_cast<QWidget*>(pChild));
-    const BOOL bWas = m_bApplying;
-    m_bApplying = TRUE;
     if (shown != wanted)
         for (QWidget* pSub : wanted)
             pSub->raise();
-    CTbMdiSubWindow* pActive = SubWindowOf(reinterpret_cast<HWND>(SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0)));
-    if (pActive && pActive->isVisible() && activeSubWindow() != pActive)
-        setActiveSubWindow(pActive);
     m_bApplying = bWas;
 }
 
@@ -584,6 +597,18 @@ BOOL TbQtTitleButtonOnScreen(HWND hChild, UINT uCommand, POINT* pptScreen)
         return FALSE;
     const QPoint pt = pSub->mapToGlobal(rcButton.center());
     *pptScreen = POINT{pt.x(), pt.y()};
+    return TRUE;
+}
+
+BOOL TbQtMdiClientView(HWND hClient, RECT* prcView)
+{
+    TbWindow* pWnd = TbFindWindow(hClient);
+    CTbMdiArea* pArea = pWnd ? AreaOf(pWnd->pSurface.get()) : nullptr;
+    if (!pArea || !prcView)
+        return FALSE;
+    // The area fills the client from its corner; the viewport lies in the area.
+    const QRect rc = pArea->viewport()->geometry().translated(pArea->pos());
+    *prcView = RECT{rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height()};
     return TRUE;
 }
 
