@@ -520,8 +520,9 @@ std::vector<RECT> TilePlaces(int n, const RECT& rcArea, BOOL bColumns)
 
 // Tiles the windows in the client. A window that would be made smaller than its own minimum (a
 // form smaller than its dialog) is kept whole instead: such windows stand one above another at
-// the reading start, beside the others' tiles; where they do not fit there, each is placed whole
-// a title bar apart from the client's corner, and the others take the whole client.
+// the reading start, and the others' tiles share the room beside and below them; where they do
+// not fit there, each is placed whole a title bar apart from the client's corner, and the others
+// take the whole client.
 LRESULT Tile(HWND hClient, UINT uFlags)
 {
     RestoreMaximized(hClient);
@@ -560,9 +561,24 @@ LRESULT Tile(HWND hClient, UINT uFlags)
         y += min.cy;
         nStep += std::max(1, static_cast<int>(rcFrame.top));
     }
-    if (bBeside)
-        rcTiles.left = cxWhole;
-    const std::vector<RECT> tiles = TilePlaces(static_cast<int>(tiled.size()), rcTiles, bColumns);
+    std::vector<RECT> tiles;
+    const int nTiled = static_cast<int>(tiled.size());
+    if (bBeside && rc.bottom - cyWhole >= 3 * std::max(1, static_cast<int>(rcFrame.top))) {
+        // The forms leave room beside them, as high as they stand, and below them across the
+        // client: the others share both by their areas, so that none is squeezed beside space
+        // left empty.
+        const RECT rcBeside = {cxWhole, 0, rc.right, cyWhole}, rcBelow = {0, cyWhole, rc.right, rc.bottom};
+        const double dBeside = static_cast<double>(rcBeside.right - rcBeside.left) * (rcBeside.bottom - rcBeside.top);
+        const double dBelow = static_cast<double>(rcBelow.right - rcBelow.left) * (rcBelow.bottom - rcBelow.top);
+        const int nBeside = std::clamp(static_cast<int>(std::lround(nTiled * dBeside / (dBeside + dBelow))), 0, nTiled);
+        tiles = TilePlaces(nBeside, rcBeside, bColumns);
+        const std::vector<RECT> below = TilePlaces(nTiled - nBeside, rcBelow, bColumns);
+        tiles.insert(tiles.end(), below.begin(), below.end());
+    } else {
+        if (bBeside)
+            rcTiles.left = cxWhole;
+        tiles = TilePlaces(nTiled, rcTiles, bColumns);
+    }
     for (size_t i = 0; i < tiled.size(); ++i) {
         const RECT& rcTile = tiles[i];
         PlaceFramed(tiled[i], rcFrame, rcTile.left, rcTile.top, rcTile.right - rcTile.left, rcTile.bottom - rcTile.top,
