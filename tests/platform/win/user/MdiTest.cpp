@@ -472,8 +472,8 @@ TEST_F(MdiFixture, ArrangementsLeaveAFormWhole)
             SendMessageA(hClient, uMsg, MDITILE_VERTICAL, 0);
             EXPECT_TRUE(whole(hTicket) && whole(hReview) && inside(hTicket) && inside(hReview)) << uMsg;
         }
-        // The ticket alone among twelve tables: they share the room beside and below it, the
-        // windows together covering the client once, none squeezed beside space left empty.
+        // The ticket alone among twelve tables: tiled, they share the room beside and below it,
+        // the windows together covering the client once, none squeezed beside space left empty.
         DestroyWindow(hReview);
         while (tables.size() < 12)
             tables.push_back(Create(("T" + std::to_string(tables.size())).c_str()));
@@ -494,6 +494,12 @@ TEST_F(MdiFixture, ArrangementsLeaveAFormWhole)
             }
             EXPECT_EQ(1000L * 700L, nCovered) << "flags " << uFlags << ": space left empty";
         }
+        // Cascaded among twice as many, where the windows are made smaller both ways to keep each
+        // caption in view.
+        while (tables.size() < 24)
+            tables.push_back(Create(("T" + std::to_string(tables.size())).c_str()));
+        SendMessageA(hClient, WM_MDICASCADE, 0, 0);
+        EXPECT_TRUE(whole(hTicket) && inside(hTicket)) << "cascaded: " << Str(RectIn(hTicket, hClient));
         tables.push_back(hTicket);
         for (HWND h : tables) {
             EXPECT_TRUE(inside(h)) << Str(OuterIn(h, hClient));
