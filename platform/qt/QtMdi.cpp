@@ -1,6 +1,7 @@
 // MDI on the Qt display: an MDI client's surface holds a QMdiArea, and each MDI child's widget
 // is a sub-window of it. The layer keeps the state (active child, maximised mode, geometry); the
 // area shows it, and what the user does to a sub-window comes back as a system command.
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
@@ -266,6 +267,22 @@ private:
     }
 };
 
+// Qt paints a sub-window's caption from options it took at the first resize of a burst, until
+// 200 ms pass without another: a window restored right after it was maximised drew the maximised
+// window's caption, a plain bar without title or buttons, and kept it. Before the layer changes
+// how a caption looks, the burst Qt is timing ends, so that the next resize takes the caption as
+// it is then.
+void EndResizeBurst(QMdiSubWindow* pSub)
+{
+    const int RESIZE_BURST_MS = 200;
+    QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance(pSub->thread());
+    for (const QAbstractEventDispatcher::TimerInfo& timer : pDispatcher ? pDispatcher->registeredTimers(pSub) : QList<QAbstractEventDispatcher::TimerInfo>())
+        if (timer.interval == RESIZE_BURST_MS) {
+            QTimerEvent ended(timer.timerId);
+            QCoreApplication::sendEvent(pSub, &ended);
+        }
+}
+
 CTbMdiSubWindow* SubWindowOf(HWND hWnd)
 {
     QWidget* pWidget = TbQtWidgetOf(hWnd);
@@ -406,6 +423,7 @@ public:
         m_nShowState = nCmdShow;
         // A maximised child fills the area without a frame, so its client is the area; the
         // layer sizes it (Qt's own maximised state would put the title bar inside).
+        EndResizeBurst(m_pSub);
         CTbAreaApplying applying(m_pArea);
         m_pSub->m_bApplying = TRUE;
         const bool bVisible = m_pSub->isVisible();
