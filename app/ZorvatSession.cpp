@@ -3,6 +3,7 @@
 #include "app/DataTable.h"
 #include "app/FormMDIWnd.h"
 #include "app/NorvMainFrame.h"
+#include "app/RestoredPlacement.h"
 #include "app/TableFactory.h"
 #include "app/ZorvatApp.h"
 #include "app/SessionHooks.h"
@@ -62,6 +63,16 @@ void CZORVAT32App::Connect()
     BuildStandingSet();
     CreateLinkWindow();
     if (m_pComm != nullptr) {
+        // Made before the frame took its size, or left where the client has since shrunk away:
+        // the window shows whole, its frame included, and the client has nothing to scroll to.
+        if (m_pMainFrame != nullptr && m_pMainFrame->m_hWndMDIClient != nullptr) {
+            CRect rcNow;
+            m_pComm->GetWindowRect(&rcNow);
+            ::MapWindowPoints(nullptr, m_pMainFrame->m_hWndMDIClient, reinterpret_cast<POINT*>(&rcNow), 2);
+            const CRect rcWhole = ReachableChildRect(m_pMainFrame->m_hWndMDIClient, rcNow);
+            if (rcWhole != rcNow)
+                m_pComm->MoveWindow(rcWhole.left, rcWhole.top, rcWhole.Width(), rcWhole.Height(), FALSE);
+        }
         m_pComm->ShowLinkWindow(SW_SHOW);
         m_pComm->MDIActivate();
     }

@@ -220,6 +220,11 @@ public:
     void ClosePopupMenu() override { TbQtClosePopupMenu(); }
     void GetMdiChildFrame(RECT* prcFrame) override { TbQtMdiChildFrame(prcFrame); }
     int GetMdiTitleWidth(LPCSTR pszTitle) override { return TbQtMdiTitleWidth(pszTitle); }
+    void GetMdiClientView(HWND hClient, RECT* prcView) override
+    {
+        if (!TbQtMdiClientView(hClient, prcView))
+            ITbDisplay::GetMdiClientView(hClient, prcView);
+    }
     void WatchFd(int fd, int nEvents) override
     {
         Notifiers& n = m_notifiers[fd];

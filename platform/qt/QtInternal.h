@@ -78,6 +78,9 @@ ITbSurface* TbQtCreateMdiSurface(HWND hWnd, ITbSurface* pParent, DWORD dwStyle, 
 void TbQtMdiChildFrame(RECT* prcFrame);
 // The outer width a sub-window needs to show the title whole beside its icon and buttons.
 int TbQtMdiTitleWidth(LPCSTR pszTitle);
+// The part of an MDI client's area its children show in (what its scroll bars leave), in client
+// coordinates; FALSE for a window that is no MDI client.
+BOOL TbQtMdiClientView(HWND hClient, RECT* prcView);
 // (QtWebEngine.cpp, built with the web engine) Said before the application object is made; the
 // engine for the browser control, null when it cannot start.
 struct ITbWebEngine;

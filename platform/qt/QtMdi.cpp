@@ -1,6 +1,7 @@
 // MDI on the Qt display: an MDI client's surface holds a QMdiArea, and each MDI child's widget
 // is a sub-window of it. The layer keeps the state (active child, maximised mode, geometry); the
 // area shows it, and what the user does to a sub-window comes back as a system command.
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionTitleBar>
 #include <algorithm>
@@ -67,18 +69,37 @@ protected:
             setGeometry(static_cast<QWidget*>(pObject)->rect());
         // A sub-window moved or sized changes how far the area scrolls; the rest of the area's
         // own filtering (its keys) stays off.
+        auto* pSub = qobject_cast<QMdiSubWindow*>(pObject);
         const bool bGeometry = pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize;
-        if (bGeometry && qobject_cast<QMdiSubWindow*>(pObject))
+        if (bGeometry && pSub)
             return QMdiArea::eventFilter(pObject, pEvent);
+        // So does one shown or hidden, which Qt leaves out: the bars of a window hidden past
+        // the edge would stay, scrolling over nothing.
+        if ((pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Hide) && pSub) {
+            QMoveEvent moved(pSub->pos(), pSub->pos());
+            QMdiArea::eventFilter(pObject, &moved);
+        }
         return false;
     }
     void resizeEvent(QResizeEvent* pEvent) override
     {
         QMdiArea::resizeEvent(pEvent);
         KeepIconsSoon();
+        // The view changed size (the area's, or a scroll bar came or went): the layer puts its
+        // icon row along the view's new bottom, where no bar covers it.
+        if (viewport()->size() != m_sizeView) {
+            m_sizeView = viewport()->size();
+            QMetaObject::invokeMethod(this, [this] {
+                CTbQtHandlerScope scope;
+                auto* pClient = dynamic_cast<CTbWindowWidget*>(parentWidget());
+                if (pClient && IsWindow(pClient->GetHwnd()))
+                    SendMessageA(pClient->GetHwnd(), WM_MDIICONARRANGE, 0, 0);
+            }, Qt::QueuedConnection);
+        }
     }
 
 private:
+    QSize m_sizeView;       // the view's size the layer last arranged its icons in
     void OnActivated(QMdiSubWindow* pSub);
 };
 
@@ -183,6 +204,12 @@ protected:
     void moveEvent(QMoveEvent* pEvent) override
     {
         QMdiSubWindow::moveEvent(pEvent);
+        // Qt lays its icons out again of its own accord, in rows of its own from the left and
+        // at the bottom of what it shows: when a window closes, the area scrolls or resizes.
+        // Each goes back where the layer put it at once.
+        if (!m_bApplying && (windowState() & Qt::WindowMinimized))
+            if (auto* pArea = dynamic_cast<CTbMdiArea*>(mdiArea()))
+                pArea->KeepIcons();
         Report();
     }
     void resizeEvent(QResizeEvent* pEvent) override
@@ -240,6 +267,22 @@ private:
     }
 };
 
+// Qt paints a sub-window's caption from options it took at the first resize of a burst, until
+// 200 ms pass without another: a window restored right after it was maximised drew the maximised
+// window's caption, a plain bar without title or buttons, and kept it. Before the layer changes
+// how a caption looks, the burst Qt is timing ends, so that the next resize takes the caption as
+// it is then.
+void EndResizeBurst(QMdiSubWindow* pSub)
+{
+    const int RESIZE_BURST_MS = 200;
+    QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance(pSub->thread());
+    for (const QAbstractEventDispatcher::TimerInfo& timer : pDispatcher ? pDispatcher->registeredTimers(pSub) : QList<QAbstractEventDispatcher::TimerInfo>())
+        if (timer.interval == RESIZE_BURST_MS) {
+            QTimerEvent ended(timer.timerId);
+            QCoreApplication::sendEvent(pSub, &ended);
+        }
+}
+
 CTbMdiSubWindow* SubWindowOf(HWND hWnd)
 {
     QWidget* pWidget = TbQtWidgetOf(hWnd);
@@ -252,6 +295,12 @@ void CTbMdiArea::Sync()
     const HWND hClient = pClient ? pClient->GetHwnd() : nullptr;
     if (!hClient || !IsWindow(hClient))
         return;
+    const BOOL bWas = m_bApplying;
+    m_bApplying = TRUE;
+    // The active child first: Qt raises the window it activates and lowers the minimised ones.
+    CTbMdiSubWindow* pActive = SubWindowOf(reinterpret_cast<HWND>(SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0)));
+    if (pActive && pActive->isVisible() && activeSubWindow() != pActive)
+        setActiveSubWindow(pActive);
     // The layer's order, bottom first, against the area's (its children's order is the stacking).
     std::vector<QWidget*> wanted, shown;
     for (HWND h = GetWindow(hClient, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
@@ -260,14 +309,9 @@ void CTbMdiArea::Sync()
     for (QObject* pChild : viewport()->children())
         if (std::find(wanted.begin(), wanted.end(), pChild) != wanted.end())
             shown.push_back(static_cast<QWidget*>(pChild));
-    const BOOL bWas = m_bApplying;
-    m_bApplying = TRUE;
     if (shown != wanted)
         for (QWidget* pSub : wanted)
             pSub->raise();
-    CTbMdiSubWindow* pActive = SubWindowOf(reinterpret_cast<HWND>(SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0)));
-    if (pActive && pActive->isVisible() && activeSubWindow() != pActive)
-        setActiveSubWindow(pActive);
     m_bApplying = bWas;
 }
 
@@ -379,6 +423,7 @@ public:
         m_nShowState = nCmdShow;
         // A maximised child fills the area without a frame, so its client is the area; the
         // layer sizes it (Qt's own maximised state would put the title bar inside).
+        EndResizeBurst(m_pSub);
         CTbAreaApplying applying(m_pArea);
         m_pSub->m_bApplying = TRUE;
         const bool bVisible = m_pSub->isVisible();
@@ -570,6 +615,56 @@ BOOL TbQtTitleButtonOnScreen(HWND hChild, UINT uCommand, POINT* pptScreen)
         return FALSE;
     const QPoint pt = pSub->mapToGlobal(rcButton.center());
     *pptScreen = POINT{pt.x(), pt.y()};
+    return TRUE;
+}
+
+BOOL TbQtMdiClientView(HWND hClient, RECT* prcView)
+{
+    TbWindow* pWnd = TbFindWindow(hClient);
+    CTbMdiArea* pArea = pWnd ? AreaOf(pWnd->pSurface.get()) : nullptr;
+    if (!pArea || !prcView)
+        return FALSE;
+    // The area fills the client from its corner; the viewport lies in the area.
+    const QRect rc = pArea->viewport()->geometry().translated(pArea->pos());
+    *prcView = RECT{rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height()};
+    return TRUE;
+}
+
+BOOL TbQtMdiChildShownAt(HWND hChild, RECT* prcShown, BOOL* pbWhole)
+{
+    CTbMdiSubWindow* pSub = SubWindowOf(hChild);
+    auto* pArea = pSub ? dynamic_cast<CTbMdiArea*>(pSub->mdiArea()) : nullptr;
+    if (!pArea || !pSub->isVisible())
+        return FALSE;
+    const QRect rc = pSub->geometry();
+    if (prcShown)
+        *prcShown = RECT{rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height()};
+    // The stacking is the order of the viewport's children: the ones after it lie over it.
+    BOOL bWhole = pArea->viewport()->rect().contains(rc);
+    const QObjectList& children = pArea->viewport()->children();
+    for (qsizetype i = children.indexOf(pSub) + 1; i > 0 && i < children.size(); ++i)
+        if (auto* pOver = qobject_cast<QMdiSubWindow*>(children[i]); pOver && pOver->isVisible() && pOver->geometry().intersects(rc))
+            bWhole = FALSE;
+    if (pbWhole)
+        *pbWhole = bWhole;
+    return TRUE;
+}
+
+BOOL TbQtMdiScrollReach(HWND hClient, RECT* prcReach)
+{
+    TbWindow* pWnd = TbFindWindow(hClient);
+    CTbMdiArea* pArea = pWnd ? AreaOf(pWnd->pSurface.get()) : nullptr;
+    if (!pArea || !prcReach)
+        return FALSE;
+    const QScrollBar* pAcross = pArea->horizontalScrollBar();
+    const QScrollBar* pDown = pArea->verticalScrollBar();
+    *prcReach = RECT{};
+    if (pAcross->isVisible())
+        *prcReach = RECT{pAcross->value() - pAcross->minimum(), 0, pAcross->maximum() - pAcross->value(), 0};
+    if (pDown->isVisible()) {
+        prcReach->top = pDown->value() - pDown->minimum();
+        prcReach->bottom = pDown->maximum() - pDown->value();
+    }
     return TRUE;
 }
 

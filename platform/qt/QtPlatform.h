@@ -34,6 +34,15 @@ BOOL TbQtMenuBarButtonOnScreen(HWND hFrame, UINT uCommand, POINT* pptScreen);
 // one). For tests that hold the composed picture against each window's own. FALSE for a window
 // the display does not show.
 BOOL TbQtPicture(HWND hWnd, CTbPixelBuffer* pImage, RECT* prcFrame = nullptr);
+// How far an MDI client's scroll bars, as the display shows them, scroll its area: before the
+// view (left, top) and past it (right, bottom), in pixels; all 0 where no bar shows. FALSE for a
+// window that is no MDI client.
+BOOL TbQtMdiScrollReach(HWND hClient, RECT* prcReach);
+// Where the display shows a document window (a minimised one: its icon), frame included, in its
+// client's coordinates; *pbWhole: all of it in the area's view, neither past the view's edges
+// nor under its scroll bars, and no other document window over any of it. FALSE when the display
+// does not show it.
+BOOL TbQtMdiChildShownAt(HWND hChild, RECT* prcShown, BOOL* pbWhole);
 // Whether the display shows a document window whole: its caption and its client, not only a
 // caption in the icon row or an empty frame.
 BOOL TbQtMdiChildShownWhole(HWND hChild);

@@ -47,10 +47,6 @@ SHOWN ShownAs(HWND hWnd)
     RunOnDisplay({"xdotool", "mousemove", "--sync", std::to_string(pt.x), std::to_string(pt.y)});
     RunOnDisplay({"xdotool", "click", "1"});
     PumpUntil([&] { return ShownAs(hWnd) == shown; }, 30000);
-    // FIXME: a restore clicked on the menu bar right after the window was maximised leaves its
-    // caption undrawn; the display is given the time a person takes before the next click, until
-    // that is mended.
-    PumpFor(400);
     return ::testing::AssertionSuccess();
 }
 

@@ -21,6 +21,8 @@
 #include "platform/qt/QtPlatform.h"
 #include "platform/win/gdi/ImageCodec.h"
 #include "platform/win/user/Display.h"
+#include "platform/win/user/MessageBox.h"
+#include "platform/win/user/TestAnswers.h"
 #include "tests/common/MenuShot.h"
 
 namespace {
@@ -72,6 +74,51 @@ std::vector<std::string> OpenWindowMenu(CNorvMainFrame* pFrame, HMENU hWindow, c
                                          << title(hShownTop) << ", shown active " << title(hShownActive);
 }
 
+// Every window shown lies inside the client, frame and caption included, and the client's scroll
+// bars scroll its area only towards an edge that one lies past: never over nothing.
+::testing::AssertionResult InsideWithoutScrolling(CMDIFrameWnd* pFrame)
+{
+    const HWND hClient = pFrame->m_hWndMDIClient;
+    RECT rcFrame{}, rcClient, rcReach;
+    TbGetDisplay()->GetMdiChildFrame(&rcFrame);
+    GetClientRect(hClient, &rcClient);
+    if (!TbQtMdiScrollReach(hClient, &rcReach))
+        return ::testing::AssertionFailure() << "no area shown";
+    for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h))
+            continue;
+        RECT rc;
+        GetWindowRect(h, &rc);
+        MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rc), 2);
+        if (!IsIconic(h) && !IsZoomed(h))
+            rc = RECT{rc.left - rcFrame.left, rc.top - rcFrame.top, rc.right + rcFrame.right, rc.bottom + rcFrame.bottom};
+        char szTitle[128] = "";
+        GetWindowTextA(h, szTitle, sizeof szTitle);
+        if (rc.left < 0 || rc.top < 0 || rc.right > rcClient.right || rc.bottom > rcClient.bottom)
+            return ::testing::AssertionFailure() << szTitle << " past the client's edge: " << rc.left << "," << rc.top << " "
+                                                 << rc.right - rc.left << "x" << rc.bottom - rc.top << " in " << rcClient.right << "x" << rcClient.bottom;
+    }
+    if (rcReach.left > 0 || rcReach.top > 0 || rcReach.right > 0 || rcReach.bottom > 0)
+        return ::testing::AssertionFailure() << "scrolls over nothing: " << rcReach.left << " px left, " << rcReach.top
+                                             << " up, " << rcReach.right << " right, " << rcReach.bottom << " down";
+    return ::testing::AssertionSuccess();
+}
+
+// A minimised window's icon, where the display shows it: where the window has it, in view whole.
+::testing::AssertionResult IconShownWhole(HWND hWnd)
+{
+    RECT rc, rcShown;
+    BOOL bWhole = FALSE;
+    GetWindowRect(hWnd, &rc);
+    MapWindowPoints(nullptr, GetParent(hWnd), reinterpret_cast<POINT*>(&rc), 2);
+    if (!IsIconic(hWnd) || !TbQtMdiChildShownAt(hWnd, &rcShown, &bWhole))
+        return ::testing::AssertionFailure() << "no icon shown";
+    if (!EqualRect(&rc, &rcShown) || !bWhole)
+        return ::testing::AssertionFailure() << "shown at " << rcShown.left << "," << rcShown.top << (bWhole ? "" : ", not whole")
+                                             << " for " << rc.left << "," << rc.top;
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 // The titles of the windows beneath hWnd whose captions it lies over, frames included.
@@ -94,11 +141,13 @@ std::string CaptionsCoveredBy(HWND hWnd)
     return strCovered;
 }
 
-// Six windows from the saved workspace: the active one is on top after the login, a choice from
+// Six windows from the saved workspace: before the login and while the link connects, every
+// window lies inside the client, which scrolls over nothing; the active one is on top after the login, a choice from
 // the Window menu, a notice, Cascade and Tile. With two forms more and one maximised (filling the
 // client) and a table minimised, Close all windows closes every one; the information window it
 // leaves in the icon row comes back with the next refusal, which shows whole, as do those that follow.
-// Raised by the login and by a notice, the information window covers no window's caption.
+// Raised by the login and by a notice, the information window covers no window's caption. After
+// Disconnect and Connect, before the next login, the same holds.
 TEST(MdiWindows, TheActiveWindowIsOnTopAndCloseAllClosesEveryWindow)
 {
     CTestServer server;
@@ -124,9 +173,17 @@ TEST(MdiWindows, TheActiveWindowIsOnTopAndCloseAllClosesEveryWindow)
             first.Close();
         }
         CTerminalRun run(bArabic, strFolder);
-        ASSERT_TRUE(run.StartLoggedIn(server.Port(), "demo01", "demo12"));
+        run.m_bCancelUnanswered = true;
+        run.WriteLinkSettings(server.Port());
+        ASSERT_TRUE(run.Start());
         PumpFor(300);
         CNorvMainFrame* pFrame = run.App().GetMainFrame();
+        EXPECT_TRUE(InsideWithoutScrolling(pFrame)) << "at the start";
+        run.QueueLogin("demo01", "demo12");
+        run.App().RunCommand(ID_APP_CONNECT);
+        EXPECT_TRUE(InsideWithoutScrolling(pFrame)) << "connecting, the link's window shown";
+        ASSERT_TRUE(run.WaitForLoad()) << run.InfoText();
+        PumpFor(300);
         const HWND hClient = pFrame->m_hWndMDIClient;
         EXPECT_TRUE(ActiveOnTop(pFrame)) << "after the login";
         const HWND hInfoWindow = run.App().GetInfoTable()->GetDataTable()->GetMainWindow()->m_hWnd;
@@ -182,6 +239,12 @@ TEST(MdiWindows, TheActiveWindowIsOnTopAndCloseAllClosesEveryWindow)
         MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rcIcon), 2);
         GetClientRect(hClient, &rcArea);
         EXPECT_EQ(bArabic ? rcArea.right : 0, bArabic ? rcIcon.right : rcIcon.left) << "the icon row starts where reading does";
+        // A form opened and closed over it leaves the icon where it stood.
+        pFrame->SendMessage(WM_COMMAND, ID_APP_TICKER_LOOKUP);
+        PumpFor(50);
+        pFrame->MDIGetActive()->SendMessage(WM_CLOSE);
+        PumpFor(50);
+        EXPECT_TRUE(IconShownWhole(hInfo)) << "a form closed";
 
         // Back from the icon row, the window shows each refusal that raises it whole, also after
         // the trader chose an older line.
@@ -197,6 +260,15 @@ TEST(MdiWindows, TheActiveWindowIsOnTopAndCloseAllClosesEveryWindow)
         EXPECT_FALSE(IsIconic(hInfo));
         EXPECT_TRUE(ActiveOnTop(pFrame)) << "the refusal is read";
         EXPECT_EQ(hInfo, pFrame->MDIGetActive()->m_hWnd);
+
+        TbQueueTestAnswer({TB_ASK_MESSAGEBOX, IDYES, ""});
+        run.App().RunCommand(ID_APP_DISCONNECT);
+        ASSERT_TRUE(PumpUntil([&] { return !run.App().IsConnected(); }, 5000));
+        const int nDialogs = run.LoginDialogsSeen();
+        run.App().RunCommand(ID_APP_CONNECT);
+        ASSERT_TRUE(PumpUntil([&] { return run.LoginDialogsSeen() > nDialogs; }, 20000));
+        PumpFor(300);
+        EXPECT_TRUE(InsideWithoutScrolling(pFrame)) << "after Disconnect and Connect";
         run.Close();
     }
 }

@@ -3,6 +3,7 @@
 // number of windows open and the language, while the market moves. Run on a real display (Xvfb
 // with a window manager, QT_QPA_PLATFORM=xcb), the client's picture is the screen's pixels.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -30,6 +31,25 @@ std::vector<HWND> ShownWindows(HWND hClient)
         if (IsWindowVisible(h))
             shown.push_back(h);
     return shown;
+}
+
+// The icons of minimised windows that the display shows covered by another window or out of
+// view ("" when none): a window brought forward never lies over the icon row, only a maximised
+// one, which fills the client.
+std::string IconsHidden(HWND hClient)
+{
+    const std::vector<HWND> shown = ShownWindows(hClient);
+    if (std::any_of(shown.begin(), shown.end(), [](HWND h) { return IsZoomed(h) != FALSE; }))
+        return "";
+    std::string strHidden;
+    for (HWND h : shown) {
+        BOOL bWhole = FALSE;
+        char szTitle[128] = "";
+        GetWindowTextA(h, szTitle, sizeof szTitle);
+        if (IsIconic(h) && (!TbQtMdiChildShownAt(h, nullptr, &bWhole) || !bWhole))
+            strHidden += std::string(szTitle) + "'s icon hidden; ";
+    }
+    return strHidden;
 }
 
 // The frame of a logged-in terminal, with what a test works its windows with.
@@ -174,7 +194,7 @@ std::string RunSteps(CDesk& desk, const std::vector<std::pair<int, int>>& steps)
                 SendMessageA(hPicked, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         PumpFor(30);
-        std::string strWrong = MisdrawnWindows(desk.hClient);
+        std::string strWrong = MisdrawnWindows(desk.hClient) + IconsHidden(desk.hClient);
         if (nKind == 0 && !commands.empty() && commands[static_cast<size_t>(nPick) % commands.size()] == ID_WINDOW_CASCADE)
             strWrong += HiddenInCascade(desk.hClient);
         if (!strWrong.empty())
@@ -186,7 +206,7 @@ std::string RunSteps(CDesk& desk, const std::vector<std::pair<int, int>>& steps)
 }  // namespace
 
 // Any sequence of what a trader does to the windows while the market moves: after each step
-// every window shows its own picture in its stacking order.
+// every window shows its own picture in its stacking order, and every icon shows whole.
 TEST(WindowPicturesProperty, EveryStepShowsEachWindowsOwnPicture)
 {
     CTestServer server;
@@ -196,6 +216,20 @@ TEST(WindowPicturesProperty, EveryStepShowsEachWindowsOwnPicture)
     PumpFor(200);
     CDesk desk(run);
     desk.OpenWindows(3);
+    // Kept from what the property found, shrunk: the information window minimised, the windows
+    // cascaded and two tables opened, the second over the icon.
+    auto pick = [](const auto& list, UINT uId) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (static_cast<UINT>(list[i]) == uId)
+                return static_cast<int>(i);
+        ADD_FAILURE() << "no " << uId;
+        return 0;
+    };
+    std::vector<UINT> tables;
+    for (const auto& table : CZORVAT32App::GetTableCommands())
+        tables.push_back(table.first);
+    EXPECT_EQ("", RunSteps(desk, {{3, 0}, {0, pick(desk.WindowCommands(), ID_WINDOW_CASCADE)}, {1, pick(tables, 33271)},
+                                  {1, pick(tables, 33232)}}));
     TB_CHECK_PROPERTY(12, ([&] {
         const auto steps = *rc::gen::resize(
             12, rc::gen::container<std::vector<std::pair<int, int>>>(rc::gen::pair(rc::gen::inRange(0, 8), rc::gen::inRange(0, 1000))));

@@ -11,6 +11,17 @@
 
 namespace {
 
+// A form's view as tall as a large dialog, as a form view takes the size of its template.
+class CTallFormView : public CWnd
+{
+public:
+    BOOL Create(LPCSTR, LPCSTR pszName, DWORD dwStyle, const RECT&, CWnd* pParent, UINT nId,
+                CCreateContext* pContext) override
+    {
+        return CWnd::Create("STATIC", pszName, dwStyle, CRect(0, 0, 420, 560), pParent, nId, pContext);
+    }
+};
+
 struct WorkspaceFixture : ::testing::Test
 {
     CTestLanguage language;
@@ -132,7 +143,8 @@ TEST_F(WorkspaceFixture, EveryRestoredWindowCanBeReached)
 
 // A workspace saved on a larger screen (a 1024-high one) opened on a smaller (800 high): the
 // windows come back in the same arrangement, smaller, each inside the client with its caption in
-// view, none over another's caption.
+// view, none over another's caption; a form among them, arranged whole, stays as large as its
+// dialog both ways.
 TEST_F(WorkspaceFixture, AWorkspaceFromALargerScreenComesBackWithEveryCaptionInView)
 {
     RECT rcFrame{};
@@ -144,7 +156,7 @@ TEST_F(WorkspaceFixture, AWorkspaceFromALargerScreenComesBackWithEveryCaptionInV
         ASSERT_TRUE(tables.back()->Create(nId));
         CNorvApp::ShowTable(tables.back());
     }
-    auto outer = [&](CTableMDIWnd* pWindow) {
+    auto outer = [&](CWnd* pWindow) {
         CRect rc;
         pWindow->GetWindowRect(&rc);
         ::MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rc), 2);
@@ -184,6 +196,26 @@ TEST_F(WorkspaceFixture, AWorkspaceFromALargerScreenComesBackWithEveryCaptionInV
         }
         EXPECT_EQ(6u, above.size());
     }
+    // A form the larger screen showed whole low down: fitted with the windows, it stays as large
+    // as its dialog both ways, its caption in view.
+    CTallFormView view;
+    CFormMDIWnd* pForm = new CFormMDIWnd;
+    ASSERT_TRUE(pForm->CreateForm(7117, &view, &pForm));
+    shell.Frame()->MoveWindow(0, 0, 1280, 1024);
+    pForm->SetWindowPos(nullptr, 300, 320, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    pForm->ShowWindow(SW_SHOW);
+    shell.App().SaveWorkspace();
+    shell.Frame()->MoveWindow(0, 0, 1280, 800);
+    shell.App().LoadWorkspace(shell.App().GetWorkspaceFile(), TRUE);
+    CRect rcForm, rcView, rcClient;
+    pForm->GetClientRect(&rcForm);
+    view.GetWindowRect(&rcView);
+    ::GetClientRect(hClient, &rcClient);
+    EXPECT_TRUE(rcForm.Width() >= rcView.Width() && rcForm.Height() >= rcView.Height())
+        << rcForm.Width() << "x" << rcForm.Height() << " for a dialog of " << rcView.Width() << "x" << rcView.Height();
+    const CRect rcOuter = outer(pForm);
+    EXPECT_TRUE(rcOuter.top >= 0 && rcOuter.bottom <= rcClient.bottom) << rcOuter.top << " to " << rcOuter.bottom;
+    pForm->DestroyWindow();
     for (CQuoteTestTable* pEach : tables)
         if (pEach != pTable) {
             IDataTable* pGone = pEach;

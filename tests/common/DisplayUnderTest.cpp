@@ -184,7 +184,11 @@ CDisplayUnderTest::CDisplayUnderTest()
             close(nLog);
         return;
     }
-    m_pidServer = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x900x24", "-nolisten", "tcp"},
+    // Without shared memory: Qt draws and grabs the screen through segments of it, which a busy
+    // machine, running displays side by side, may refuse; the pictures then go over the
+    // connection, as they do to a display elsewhere.
+    m_pidServer = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x900x24", "-nolisten", "tcp",
+                         "-extension", "MIT-SHM"},
                         EnvironmentWith({}), nLog, fds[1]);
     close(fds[1]);
     close(nLog);

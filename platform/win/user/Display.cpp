@@ -11,6 +11,7 @@
 #include "platform/win/gdi/ImageCodec.h"
 #include "platform/win/user/Display.h"
 #include "platform/win/user/SysMetrics.h"
+#include "platform/win/user/Window.h"
 
 void ITbDisplay::GetMdiChildFrame(RECT* prcFrame)
 {
@@ -25,6 +26,12 @@ int ITbDisplay::GetMdiTitleWidth(LPCSTR pszTitle)
     RECT rcFrame;
     GetMdiChildFrame(&rcFrame);
     return nLetters * GetSystemMetrics(SM_CXSIZE) / 2 + 4 * GetSystemMetrics(SM_CXSIZE) + rcFrame.left + rcFrame.right;
+}
+
+void ITbDisplay::GetMdiClientView(HWND hClient, RECT* prcView)
+{
+    if (!GetClientRect(hClient, prcView))
+        *prcView = RECT{};
 }
 
 namespace {

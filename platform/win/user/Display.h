@@ -103,6 +103,9 @@ struct ITbDisplay {
     // the active code page) whole, beside its icon and buttons. Without a display of its own: an
     // estimate from the system metrics.
     virtual int GetMdiTitleWidth(LPCSTR pszTitle);
+    // The part of an MDI client the display shows its children in, in client coordinates: the
+    // client less the scroll bars the display gives it. Without a display of its own: the client.
+    virtual void GetMdiClientView(HWND hClient, RECT* prcView);
 };
 
 // The display in use; null goes back to the built-in headless one. Set once at start-up.

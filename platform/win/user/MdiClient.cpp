@@ -61,6 +61,8 @@ std::vector<HWND> ZOrder(HWND hClient)
     return children;
 }
 
+void StackIcons(HWND hClient);
+
 BOOL IsShown(HWND hChild, HWND hChanging, BOOL bShowing)
 {
     return hChild == hChanging ? bShowing : IsWindowVisible(hChild);
@@ -210,6 +212,7 @@ void Activate(HWND hClient, HWND hChild)
         if (hChild && IsWindow(hChild))
             KeepListed(pState, hChild);
     }
+    StackIcons(hClient);
     SyncMaxControls(hClient);
     TbMdiRefreshWindowList(hClient);
 }
@@ -424,6 +427,29 @@ BOOL HasIcons(HWND hClient)
     return FALSE;
 }
 
+// Minimised children stand over the open ones, so that a window brought forward never covers the
+// icon row; a maximised child, which fills the client, stays over them.
+void StackIcons(HWND hClient)
+{
+    std::vector<HWND> icons;        // topmost first
+    BOOL bUnder = FALSE;            // an icon lies under an open child
+    BOOL bOpenAbove = FALSE;
+    for (HWND h : ZOrder(hClient)) {
+        if (!IsWindowVisible(h))
+            continue;
+        if (IsZoomed(h))
+            return;
+        if (IsIconic(h)) {
+            icons.push_back(h);
+            bUnder |= bOpenAbove;
+        } else {
+            bOpenAbove = TRUE;
+        }
+    }
+    for (auto it = icons.rbegin(); bUnder && it != icons.rend(); ++it)
+        SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 // The outer size below which a child is never made: what it answers to WM_GETMINMAXINFO beyond
 // the layer's default (a form its whole dialog), frame included; 0 x 0 for a child that asks
 // for nothing of its own.
@@ -494,8 +520,9 @@ std::vector<RECT> TilePlaces(int n, const RECT& rcArea, BOOL bColumns)
 
 // Tiles the windows in the client. A window that would be made smaller than its own minimum (a
 // form smaller than its dialog) is kept whole instead: such windows stand one above another at
-// the reading start, beside the others' tiles; where they do not fit there, each is placed whole
-// a title bar apart from the client's corner, and the others take the whole client.
+// the reading start, and the others' tiles share the room beside and below them; where they do
+// not fit there, each is placed whole a title bar apart from the client's corner, and the others
+// take the whole client.
 LRESULT Tile(HWND hClient, UINT uFlags)
 {
     RestoreMaximized(hClient);
@@ -534,9 +561,24 @@ LRESULT Tile(HWND hClient, UINT uFlags)
         y += min.cy;
         nStep += std::max(1, static_cast<int>(rcFrame.top));
     }
-    if (bBeside)
-        rcTiles.left = cxWhole;
-    const std::vector<RECT> tiles = TilePlaces(static_cast<int>(tiled.size()), rcTiles, bColumns);
+    std::vector<RECT> tiles;
+    const int nTiled = static_cast<int>(tiled.size());
+    if (bBeside && rc.bottom - cyWhole >= 3 * std::max(1, static_cast<int>(rcFrame.top))) {
+        // The forms leave room beside them, as high as they stand, and below them across the
+        // client: the others share both by their areas, so that none is squeezed beside space
+        // left empty.
+        const RECT rcBeside = {cxWhole, 0, rc.right, cyWhole}, rcBelow = {0, cyWhole, rc.right, rc.bottom};
+        const double dBeside = static_cast<double>(rcBeside.right - rcBeside.left) * (rcBeside.bottom - rcBeside.top);
+        const double dBelow = static_cast<double>(rcBelow.right - rcBelow.left) * (rcBelow.bottom - rcBelow.top);
+        const int nBeside = std::clamp(static_cast<int>(std::lround(nTiled * dBeside / (dBeside + dBelow))), 0, nTiled);
+        tiles = TilePlaces(nBeside, rcBeside, bColumns);
+        const std::vector<RECT> below = TilePlaces(nTiled - nBeside, rcBelow, bColumns);
+        tiles.insert(tiles.end(), below.begin(), below.end());
+    } else {
+        if (bBeside)
+            rcTiles.left = cxWhole;
+        tiles = TilePlaces(nTiled, rcTiles, bColumns);
+    }
     for (size_t i = 0; i < tiled.size(); ++i) {
         const RECT& rcTile = tiles[i];
         PlaceFramed(tiled[i], rcFrame, rcTile.left, rcTile.top, rcTile.right - rcTile.left, rcTile.bottom - rcTile.top,
@@ -545,12 +587,13 @@ LRESULT Tile(HWND hClient, UINT uFlags)
     return TRUE;
 }
 
-// Minimised children in rows along the bottom, from the reading start (the right in a frame
-// that reads right to left); answers the height the rows take.
+// Minimised children in rows along the bottom of the client's view, from the reading start (the
+// right in a frame that reads right to left); answers the height the rows take.
 LRESULT ArrangeIcons(HWND hClient)
 {
+    // Along the bottom of what the display shows: a scroll bar of the client's covers none.
     RECT rc;
-    GetClientRect(hClient, &rc);
+    TbGetDisplay()->GetMdiClientView(hClient, &rc);
     const BOOL bRtl = ReadsRightToLeft(hClient);
     const int cy = GetSystemMetrics(SM_CYMIN);
     const int nPerRow = std::max(1, static_cast<int>(rc.right) / ICON_CX);
@@ -807,6 +850,8 @@ void TbMdiNoteZOrder(HWND hChild)
     const HWND hTop = NextOpen(hClient, nullptr);
     if (hTop && hTop != pState->hActive)
         Activate(hClient, hTop);
+    else
+        StackIcons(hClient);
 }
 
 void TbMdiActivateAnother(HWND hClient, HWND hLeaving)
@@ -856,8 +901,10 @@ void TbMdiNoteChildState(HWND hClient, HWND hChild)
         if (HWND hOpen = hChild == pState->hActive ? NextOpen(hClient, hChild) : nullptr)
             Activate(hClient, hOpen);
     }
-    if ((pState = StateOf(hClient)) != nullptr)
+    if ((pState = StateOf(hClient)) != nullptr) {
+        StackIcons(hClient);
         SyncMaxControls(hClient);
+    }
 }
 
 void TbMdiRefreshWindowList(HWND hClient, HWND hChanging, BOOL bShowing)

@@ -600,10 +600,11 @@ TEST(QtDesktop, DialogsAndMessageBoxesOpenCentredOverTheWindowTheUserWorksIn)
     PumpQt(20);
 }
 
-// Minimised windows stand in one row along the client's bottom from the reading start: the left
-// in a frame that reads left to right, the right in one that reads right to left; however each
-// was minimised (the show commands that minimise, the title bar's button), and after the frame is
-// resized.
+// Minimised windows stand in one row along the bottom of what the client shows, from the reading
+// start: the left in a frame that reads left to right, the right in one that reads right to left;
+// however each was minimised (the show commands that minimise, the title bar's button), after the
+// frame is resized, and with a window past the client's corner over the row, active, the client
+// scrolled to it: the icons stay in view whole, above the scroll bar, over that window.
 TEST(QtDesktop, MinimisedWindowsStandInOneRowFromTheReadingStart)
 {
     for (const bool bRtl : {false, true}) {
@@ -633,22 +634,37 @@ TEST(QtDesktop, MinimisedWindowsStandInOneRowFromTheReadingStart)
         ASSERT_TRUE(IsIconic(hClicked));
         icons.push_back(hClicked);
         ASSERT_GE(icons.size(), 3u);
-        for (const SIZE size : {SIZE{0, 0}, SIZE{900, 520}}) {
-            SCOPED_TRACE(size.cx ? "resized" : "as made");
-            if (size.cx) {
-                SetWindowPos(d.hFrame, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        auto* pArea = TbQtWidgetOf(d.hClient)->findChild<QMdiArea*>();
+        for (const char* pszStage : {"as made", "resized", "scrolled"}) {
+            SCOPED_TRACE(pszStage);
+            if (pszStage[0] == 'r') {
+                SetWindowPos(d.hFrame, nullptr, 0, 0, 900, 520, SWP_NOMOVE | SWP_NOZORDER);
+                PumpQt(100);
+            } else if (pszStage[0] == 's') {
+                RECT rc;
+                GetClientRect(d.hClient, &rc);
+                SetWindowPos(d.hTicket, nullptr, 10, rc.bottom - 60, rc.right + 40, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+                SendMessageA(d.hClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d.hTicket), 0);
+                PumpQt(100);
+                for (QScrollBar* pBar : {pArea->horizontalScrollBar(), pArea->verticalScrollBar()}) {
+                    EXPECT_TRUE(pBar->isVisible());
+                    pBar->setValue(pBar->maximum());
+                }
                 PumpQt(100);
             }
-            const QWidget* pArea = TbQtWidgetOf(d.hClient);
+            const QWidget* pView = pArea->viewport();
             std::vector<QRect> shown;
-            for (HWND h : icons)
+            for (HWND h : icons) {
+                BOOL bWhole = FALSE;
+                EXPECT_TRUE(TbQtMdiChildShownAt(h, nullptr, &bWhole) && bWhole) << "an icon covered";
                 shown.push_back(TbQtWidgetOf(h)->parentWidget()->geometry());
+            }
             std::sort(shown.begin(), shown.end(), [&](const QRect& a, const QRect& b) {
                 return bRtl ? a.right() > b.right() : a.left() < b.left();
             });
-            int nEdge = bRtl ? pArea->width() - 1 : 0;
+            int nEdge = bRtl ? pView->width() - 1 : 0;
             for (const QRect& rc : shown) {
-                EXPECT_EQ(pArea->height() - 1, rc.bottom()) << "on the bottom row";
+                EXPECT_EQ(pView->height() - 1, rc.bottom()) << "on the bottom row";
                 EXPECT_EQ(nEdge, bRtl ? rc.right() : rc.left()) << "next to the one before";
                 nEdge = bRtl ? rc.left() - 1 : rc.right() + 1;
             }

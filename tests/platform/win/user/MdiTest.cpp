@@ -427,8 +427,9 @@ TEST_F(MdiFixture, AFrameThatReadsRightToLeftArrangesFromTheRight)
 }
 
 // Tile and Cascade never make a form smaller than its dialog: tiled, the forms stand whole one
-// above another at the reading start and the other windows share the rest; where they do not fit
-// beside the others, each is placed whole inside the client. Every window stays inside the client.
+// above another at the reading start and the other windows share the rest, beside and below them,
+// leaving no space empty; where they do not fit beside the others, each is placed whole inside the
+// client. Every window stays inside the client.
 TEST_F(MdiFixture, ArrangementsLeaveAFormWhole)
 {
     CFramedDisplay display;
@@ -471,7 +472,35 @@ TEST_F(MdiFixture, ArrangementsLeaveAFormWhole)
             SendMessageA(hClient, uMsg, MDITILE_VERTICAL, 0);
             EXPECT_TRUE(whole(hTicket) && whole(hReview) && inside(hTicket) && inside(hReview)) << uMsg;
         }
-        tables.insert(tables.end(), {hTicket, hReview});
+        // The ticket alone among twelve tables: tiled, they share the room beside and below it,
+        // the windows together covering the client once, none squeezed beside space left empty.
+        DestroyWindow(hReview);
+        while (tables.size() < 12)
+            tables.push_back(Create(("T" + std::to_string(tables.size())).c_str()));
+        for (UINT uFlags : {UINT(MDITILE_VERTICAL), UINT(MDITILE_HORIZONTAL)}) {
+            SendMessageA(hClient, WM_MDITILE, uFlags, 0);
+            std::vector<RECT> outer = {OuterIn(hTicket, hClient)};
+            EXPECT_TRUE(whole(hTicket));
+            long nCovered = (outer[0].right - outer[0].left) * (outer[0].bottom - outer[0].top);
+            for (HWND h : tables) {
+                const RECT rc = OuterIn(h, hClient);
+                for (const RECT& rcOther : outer) {
+                    RECT rcCommon;
+                    EXPECT_FALSE(IntersectRect(&rcCommon, &rc, &rcOther)) << Str(rc) << " over " << Str(rcOther);
+                }
+                EXPECT_TRUE(inside(h)) << Str(rc);
+                nCovered += (rc.right - rc.left) * (rc.bottom - rc.top);
+                outer.push_back(rc);
+            }
+            EXPECT_EQ(1000L * 700L, nCovered) << "flags " << uFlags << ": space left empty";
+        }
+        // Cascaded among twice as many, where the windows are made smaller both ways to keep each
+        // caption in view.
+        while (tables.size() < 24)
+            tables.push_back(Create(("T" + std::to_string(tables.size())).c_str()));
+        SendMessageA(hClient, WM_MDICASCADE, 0, 0);
+        EXPECT_TRUE(whole(hTicket) && inside(hTicket)) << "cascaded: " << Str(RectIn(hTicket, hClient));
+        tables.push_back(hTicket);
         for (HWND h : tables) {
             EXPECT_TRUE(inside(h)) << Str(OuterIn(h, hClient));
             DestroyWindow(h);
