@@ -17,6 +17,7 @@
 #include "framework/table/TableFilters.h"
 #include "framework/window/CellText.h"
 #include "framework/window/TableWindowArea.h"
+#include "platform/win/kernel/CodePage.h"
 #include "platform/win/user/Paint.h"
 #include "tests/common/Property.h"
 #include "tests/common/WindowPixels.h"
@@ -281,6 +282,18 @@ TEST(ColumnFit, AnAmountFollowsItsRowsCurrencyAtEveryPaint)
     InvalidateRect(grid.Hwnd(), nullptr, TRUE);
     UpdateWindow(grid.Hwnd());
     EXPECT_EQ("12,620.000", Shown(grid.Grid(), 0, 1)) << "after a whole repaint";
+    // A long reply's gains, then its losses of as many digits, read a batch at a time: a loss
+    // takes its minus beside the gains' digits.
+    t.View(0).SetLoading(TRUE);
+    for (int i = 0; i < 600; ++i) {
+        TBCellSlot* pNew = t.NewBlock();
+        PutText(t, pNew, 0, "=KWD");
+        const double dAmount = i < 300 ? 12620.5 : -12345.678;
+        t.View(0).GetColumns().SetSlotValue(&pNew[1], &dAmount, 1);
+        t.Insert(pNew);
+    }
+    t.View(0).SetLoading(FALSE);
+    EXPECT_GE(grid->GetColumnWidth(1), TextWidth(grid.Grid(), "-12,345.678") + 7);
 }
 
 TEST(ColumnFit, TheTotalLineWidensItsColumn)
@@ -823,8 +836,11 @@ CRowSaid GenRow(int nKey)
     row.nUnits = upTo(nDigits);
     row.nQuantity = static_cast<int32_t>(upTo(std::min(nDigits, 9)));
     row.nCode = *rc::gen::inRange(0, std::min(3, 1 + nDigits / 4));
+    // A company's name in Latin or in Arabic letters (bytes past 127 in the Arabic code page).
+    static const std::string s_strArabic = TbUtf8ToCodePage("البنك الكويتي المتحد", 1256);
+    const bool bArabic = *rc::gen::arbitrary<bool>();
     row.strName = *rc::gen::container<std::string>(static_cast<size_t>(*rc::gen::inRange(0, 4 * nDigits + 1)),
-                                                     rc::gen::elementOf(std::string("aiWM Gulf")));
+                                                     rc::gen::elementOf(bArabic ? s_strArabic : std::string("aiWM Gulf")));
     row.nYear = *rc::gen::inRange(2000, 2030);
     row.nMonth = *rc::gen::inRange(1, std::min(12, nDigits) + 1);
     row.nDay = *rc::gen::inRange(1, std::min(28, 2 * nDigits) + 1);
@@ -835,11 +851,12 @@ class CReplyGrid
 {
 public:
     CReplyGrid()
-        : t({{"Symbol", COLTYPE_STRING, 8, FALSE}, {"Currency", COLTYPE_STRING, 8, FALSE}, {"Amount", COLTYPE_DOUBLE, 0, FALSE},
+        : m_nCodePage(GetACP()), t({{"Symbol", COLTYPE_STRING, 8, FALSE}, {"Currency", COLTYPE_STRING, 8, FALSE}, {"Amount", COLTYPE_DOUBLE, 0, FALSE},
              {"Quantity", COLTYPE_INT32, 0, FALSE}, {"Code", COLTYPE_INT32, 0, FALSE}, {"Holding", COLTYPE_COMPUTED, 0, FALSE},
              {"Name", COLTYPE_STRING, 60, FALSE}, {"Date", COLTYPE_DATE_TEXT, 8, FALSE}})
     {
         UseSourceResources();
+        TbSetActiveCodePage(1256);
         GetNorvGlobals().m_strDatePattern = "d/m/Y";
         s_pHoldingTexts = s_replyHoldings;
         RegisterCodeFormat(FormatHolding);
@@ -864,6 +881,7 @@ public:
     {
         GetNorvGlobals().m_strDatePattern = m_strDatePattern;
         s_pHoldingTexts = nullptr;
+        TbSetActiveCodePage(m_nCodePage);
     }
     void Write(int nKey, const CRowSaid& row)
     {
@@ -917,6 +935,7 @@ public:
     }
 
     const CTBString m_strDatePattern = GetNorvGlobals().m_strDatePattern;
+    const UINT m_nCodePage;
     COwnedTable t;
     std::unique_ptr<CGridWindow> pGrid;
     std::map<int, TBCellSlot*> blocks;
