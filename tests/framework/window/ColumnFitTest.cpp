@@ -905,7 +905,7 @@ public:
         PutInt(t, pBlock, RF_CODE, row.nCode);
         t.Insert(pBlock);
     }
-    // Once no reply runs, every column is fitted to the widest text its rows make.
+    // Once no reply runs, every column is as wide as the widest text its rows make.
     void ExpectEveryRowFits(const CSaid& said)
     {
         for (int nCol = 0; nCol < RF_COLUMNS && !said.bLoading; ++nCol) {
@@ -917,8 +917,7 @@ public:
                     it = widths.emplace(strText, TextWidth(pGrid->Grid(), strText.c_str())).first;
                 nWidest = std::max(nWidest, it->second);
             }
-            // The fit's width: a date may give its room to the figures of a narrow window.
-            RC_ASSERT(nCol == RF_CODE || t.View(0).GetColumns().GetColumn(nCol)->m_nWidth >= nWidest + 7);
+            RC_ASSERT(nCol == RF_CODE || (*pGrid)->GetColumnWidth(nCol) >= nWidest + 7);
         }
     }
     // The lines the window shows from the given line on read whole, as the server's rows make them.

@@ -661,6 +661,12 @@ TEST(TableWindowArea, CellTextStandsWholeAtItsPlaceOrShowsMarks)
         EXPECT_TRUE(strText.empty() || (strText.ends_with(strMark) && std::string("S8204").starts_with(strText.substr(0, strText.size() - 1))))
             << strWhere;
         EXPECT_TRUE(rc.left >= rcCol.left + 3 && rc.right <= rcCol.right - 4) << strWhere;
+        HDC hdcText = GetDC(grid.Hwnd());
+        grid->PrepareDC(hdcText);
+        SIZE shown = {0, 0};
+        GetTextExtentPoint32A(hdcText, strText.c_str(), static_cast<int>(strText.size()), &shown);
+        ReleaseDC(grid.Hwnd(), hdcText);
+        EXPECT_LE(shown.cx, nWidth - 7) << strWhere << ": the mark stands inside the margins";
         Repaint(grid.Hwnd());
         HDC hdcCell = GetDC(grid.Hwnd());
         const int nTop = pane.GetCellRect().top;
