@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/base/ColumnDataType.h"
 #include "framework/base/NorvGlobals.h"
 #include "framework/table/TableColumn.h"
 #include "platform/win/kernel/CodePage.h"
@@ -98,6 +99,12 @@ void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room,
                 rc.right = xText + nWidth;
                 MarkCutValue(hdc, pszText, nSize, &rc, room.rcShown.left, room.rcShown.right, &uAlign);
             }
+        } else if (room.bGivesWay) {
+            // A date that gave its room to the figures keeps its start in the part that shows.
+            rc = {std::max<int>(rcValue.left, nLow), rcCell.top, std::min<int>(rcValue.right, nHigh), rcCell.bottom};
+            const std::string strKept = CutToRoom(hdc, pszText, rc.right - rc.left, /*bCutStart=*/FALSE);
+            snprintf(pszText, nSize, "%s", strKept.c_str());
+            uAlign = DT_LEFT;
         } else {
             const int nMark = TextWidth(hdc, "#", 1);
             const int nSpace = std::max(nHigh - nLow, 0);
@@ -184,6 +191,15 @@ int CellDecimalInset(const CTableColumn* pColumn, BOOL bFraction, const char* ps
     for (const char* p = pSep + 1; *p >= '0' && *p <= '9'; ++p)
         ++nHave;
     return nHave < nWanted ? (nWanted - nHave) * nDigit : 0;
+}
+
+BOOL GivesWayAsValue(const CTableColumn* pColumn)
+{
+    if (!pColumn || !pColumn->m_bFitWidth || !pColumn->m_bFitYieldsLast)
+        return FALSE;
+    const int nType = pColumn->GetDataType();
+    return (nType >= COLTYPE_PACKED_DATE && nType <= COLTYPE_PACKED_DATETIME)
+           || (nType >= COLTYPE_DATE_TEXT && nType <= COLTYPE_DATETIME_TEXT);
 }
 
 std::string CutToRoom(HDC hdc, const char* pszText, int nRoom, BOOL bCutStart)

@@ -23,7 +23,13 @@ struct CELL_ROOM
     int nGap;
     int nInset;
     UINT uAlign;
+    BOOL bGivesWay = FALSE;     // a date that gives way: cut with the mark, not turned into '#'
 };
+
+// A fitted column of dates or times that its table lets give way (it yields with the codes'
+// words): where the window is too narrow for its figures it gives its room after the texts, and
+// its value, too wide for what is left, keeps its start with CUT_MARK instead of turning into '#'.
+BOOL GivesWayAsValue(const CTableColumn* pColumn);
 
 // Lays a cell's text out for DrawText: the rectangle it takes and the flags to draw it with.
 // A text of digits and number punctuation (a number, a date, a time) is shown whole or not at

@@ -377,11 +377,6 @@ const OUT_OF_VIEW s_outOfView[] = {
     {IDS_TABLE_US_UNREALIZED, UC_SHORT_GAIN, true, true, "past 1,280 px behind the long side's figures at a real account's size"},
     {IDS_TABLE_US_UNREALIZED, UC_SHORT_PERCENT, true, true, "past 1,280 px behind the long side's figures at a real account's size"},
     {IDS_TABLE_COMBINED_UNREALIZED, CU_EXTRA, true, false, "the last column, past 1,280 px at a real account's size"},
-    // FIXME: nine amounts at a real account's size take about 1,176 px of 1,280 with the
-    // quantity, price, per cent and symbol: the last two base-currency amounts stand 120 to 165
-    // px past the edge, and the dates and titles that could give way are held whole elsewhere.
-    {IDS_TABLE_COMBINED_REALIZED, 18, true, false, "charges in the base currency, 120 to 165 px past 1,280 px with every amount in tens of millions"},
-    {IDS_TABLE_COMBINED_REALIZED, 19, true, false, "profit in the base currency, 120 to 165 px past 1,280 px with every amount in tens of millions"},
 };
 
 struct ShownValues : CAccountSession

@@ -255,6 +255,54 @@ TEST(ColumnFit, ANameGivesItsRoomToTheFiguresOfANarrowWindow)
     SetWindowPos(grid.Hwnd(), nullptr, 0, 0, 400, 200, SWP_NOMOVE | SWP_NOZORDER);
     grid->Refresh();
     EXPECT_EQ(nSet, grid->GetColumnWidth(0)) << "the user's width";
+
+    // A date its table lets give way gives its room after the name, below its title where that
+    // brings the figures into view: it shows its start with the cut mark, never '#', and its
+    // title the same; where nothing brings them into view it keeps its title whole.
+    const std::string strMark = CUT_MARK;
+    COwnedTable dated({{"Date", COLTYPE_DATE_TEXT, 8, FALSE}, {"Value", COLTYPE_DOUBLE, 0, FALSE}});
+    dated.Table().GetColumn(0).SetFitWidth(TRUE, /*bYields=*/FALSE, /*bYieldsLast=*/TRUE);
+    dated.Table().GetColumn(1).SetFitWidth(TRUE);
+    dated.Table().GetColumn(1).SetThousands(TRUE);
+    dated.Table().GetColumn(1).SetDecimals(3);
+    dated.Table().Open();
+    TBCellSlot* pDated = dated.NewBlock();
+    PutText(dated, pDated, 0, "20261225");
+    dated.View(0).GetColumns().SetSlotValue(&pDated[1], &dValue, 1);
+    dated.Insert(pDated);
+    CGridWindow narrow(dated.View(0), 400, 200);
+    const std::string strDate = Shown(narrow.Grid(), 0, 0);
+    const int nWhole = narrow->GetColumnWidth(0) + narrow->GetColumnWidth(1);
+    RECT rcClient;
+    GetClientRect(narrow.Hwnd(), &rcClient);
+    const int nFrame = 400 - rcClient.right;
+    // Short of its columns by more than the row headers and the vertical bar's strip, the date
+    // gives its room down to its title; a little more, below it.
+    for (const int nLess : {-10, 5}) {
+        SetWindowPos(narrow.Hwnd(), nullptr, 0, 0, nFrame + nWhole - nLess, 200, SWP_NOMOVE | SWP_NOZORDER);
+        UpdateWindow(narrow.Hwnd());
+        RECT rc;
+        GetClientRect(narrow.Hwnd(), &rcClient);
+        ASSERT_TRUE(narrow->PaneOfColumn(1)->GetColumnRect(1, &rc)) << nLess;
+        EXPECT_LE(rc.right, rcClient.right) << nLess << " px short: the value in view";
+        EXPECT_EQ(Shown(narrow.Grid(), 0, 1).find('#'), std::string::npos) << nLess;
+        const std::string strShown = Shown(narrow.Grid(), 0, 0);
+        EXPECT_TRUE(strShown.ends_with(strMark) && strDate.starts_with(strShown.substr(0, strShown.size() - 1))) << strShown << " of " << strDate;
+        HDC hdc = GetDC(narrow.Hwnd());
+        narrow->PrepareDC(hdc);
+        ASSERT_TRUE(narrow->PaneOfColumn(0)->GetColumnRect(0, &rc));
+        RECT rcTitle = {rc.left, narrow->PaneOfColumn(0)->GetTitleRect().top, rc.right, narrow->PaneOfColumn(0)->GetTitleRect().bottom};
+        RECT rcText, rcArrow;
+        UINT uFormat = 0;
+        const std::string strTitle = narrow->LayOutColumnTitle(hdc, 0, rcTitle, &rcText, &uFormat, &rcArrow);
+        ReleaseDC(narrow.Hwnd(), hdc);
+        const bool bBelowTitle = narrow->GetColumnWidth(0) < TextWidth(narrow.Grid(), "Date") + 8;
+        EXPECT_EQ(nLess > 0, bBelowTitle) << narrow->GetColumnWidth(0);
+        EXPECT_TRUE(bBelowTitle ? strTitle == strMark || (strTitle.ends_with(strMark) && std::string("Date").starts_with(strTitle.substr(0, strTitle.size() - 1)))
+                                : strTitle == "Date") << strTitle;
+    }
+    SetWindowPos(narrow.Hwnd(), nullptr, 0, 0, nFrame + nWhole - 40, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GE(narrow->GetColumnWidth(0), TextWidth(narrow.Grid(), "Date") + 8) << "nothing brings the value into view";
 }
 
 // An amount whose decimals follow its row's currency, written before the currency: the column
