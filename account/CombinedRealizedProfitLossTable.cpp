@@ -33,20 +33,27 @@ constexpr TABLE_COLUMN Amount(UINT nTitleId, int nField, UINT nFlags = COLF_THOU
     return AccountNumber(nTitleId, -2, nField, nFlags, 2, nWidth);
 }
 
+// Its dates give way to the figures: nine amounts of a real account take most of 1,280 px.
+constexpr TABLE_COLUMN GivingWay(TABLE_COLUMN column)
+{
+    column.nFlags |= COLF_GIVES_WAY;
+    return column;
+}
+
 // A row's quantity and amounts are in its own units and currency (shares or contracts, dollars
 // or dinars): only the base-currency columns have a total.
 const UINT s_ownCurrency = COLF_THOUSANDS | COLF_ZERO_SHOWN | COLF_MONEY;
 const TABLE_COLUMN s_columns[] = {
     {.nTitleId = 0, .nType = COLTYPE_INT32, .nWidth = 10, .nFlags = COLF_KEY, .nField = 0},
-    AccountDate(41135, 1),
+    GivingWay(AccountDate(41135, 1)),
     AccountId(41136, 2),
     AccountText(41149, 6, UF_SYMBOL),
     AccountNumber(41138, 0, 4, COLF_THOUSANDS | COLF_ZERO_SHOWN),          // a quantity, no amount
     AccountNumber(41139, -4, 5, COLF_THOUSANDS | COLF_OMIT_ZERO_FRACTION, 2, PRICE_WIDTH),
     Amount(41140, 7, s_ownCurrency),
     Amount(41141, 8, s_ownCurrency),
-    AccountDate(41142, 9),
-    AccountDate(41143, 10),
+    GivingWay(AccountDate(41142, 9)),
+    GivingWay(AccountDate(41143, 10)),
     Amount(41144, 12, s_ownCurrency),                                 // charges
     Amount(41148, 13, COLF_THOUSANDS | COLF_MONEY),
     Amount(41145, 14, s_ownCurrency),

@@ -316,7 +316,8 @@ CColumn CDataTable::AddDescribedColumn(const TABLE_COLUMN& def)
     // code's word (a side, an order type) after them.
     const BOOL bYields = def.nWidth == NAME_WIDTH || def.nWidth == MARKET_COLUMN_WIDTH
                          || (def.nType == COLTYPE_STRING && def.nWidth >= FREE_TEXT_MIN_WIDTH);
-    const BOOL bYieldsLast = def.nType == COLTYPE_COMPUTED && def.pfnFormat != nullptr && (def.nFlags & COLF_KEY_WORD) == 0;
+    const BOOL bYieldsLast = (def.nType == COLTYPE_COMPUTED && def.pfnFormat != nullptr && (def.nFlags & COLF_KEY_WORD) == 0)
+                             || (def.nFlags & COLF_GIVES_WAY) != 0;
     column.SetFitWidth((m_desc.nFlags & TABLEF_OWN_WIDTHS) == 0, bYields, bYieldsLast);
     if (def.nFlags & COLF_THOUSANDS)
         column.SetThousands(TRUE);

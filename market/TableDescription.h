@@ -25,6 +25,8 @@
 #define COLF_MONEY         0x0800   // an amount held to its currency's smallest unit (TABLE_DESC)
 #define COLF_KEY_WORD      0x1000   // a code the trader reads the row by (an order's status): it
                                     // keeps its room where other codes give theirs
+#define COLF_GIVES_WAY     0x2000   // a date a report is not read for: it gives its room with the
+                                    // codes' words, shown cut with the mark, so its figures stand in view
 
 #define FIELD_NONE (-1)             // a column no field feeds (its table's code fills it)
 

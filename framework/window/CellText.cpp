@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/base/ColumnDataType.h"
 #include "framework/base/NorvGlobals.h"
 #include "framework/table/TableColumn.h"
 #include "platform/win/kernel/CodePage.h"
@@ -98,6 +99,12 @@ void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room,
                 rc.right = xText + nWidth;
                 MarkCutValue(hdc, pszText, nSize, &rc, room.rcShown.left, room.rcShown.right, &uAlign);
             }
+        } else if (room.bGivesWay) {
+            // A date that gave its room to the figures keeps its start in the part that shows.
+            rc = {std::max<int>(rcValue.left, nLow), rcCell.top, std::min<int>(rcValue.right, nHigh), rcCell.bottom};
+            const std::string strKept = CutToRoom(hdc, pszText, rc.right - rc.left, /*bCutStart=*/FALSE);
+            snprintf(pszText, nSize, "%s", strKept.c_str());
+            uAlign = DT_LEFT;
         } else {
             const int nMark = TextWidth(hdc, "#", 1);
             const int nSpace = std::max(nHigh - nLow, 0);
@@ -109,14 +116,27 @@ void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room,
             rc.right = std::max(rc.right, nHigh);
         }
     } else {
+        // A text wider than its cell (a name or a code's word narrowed to give its room) keeps
+        // its start and shows the cut mark at its end, so that "Regular board" never reads as
+        // "Regula"; its whole text is in the cell's tip.
+        const RECT rcWhole = {rcCell.left + room.nMargin, rcCell.top, rcCell.right - room.nMargin, rcCell.bottom};
+        // Measured once: a text cell's width is read at every paint of every line.
+        const UINT uReading = CellReadingFlag(pszText, CodePageOf(hdc));
+        int nWidth = pszText ? TextWidth(hdc, pszText, static_cast<int>(strlen(pszText))) : 0;
+        const BOOL bCut = pszText && nSize >= 2 && nWidth > rcWhole.right - rcWhole.left;
+        if (bCut) {
+            const std::string strKept = CutToRoom(hdc, pszText, rcWhole.right - rcWhole.left, /*bCutStart=*/FALSE);
+            snprintf(pszText, nSize, "%s", strKept.c_str());
+            nWidth = TextWidth(hdc, pszText, static_cast<int>(strlen(pszText)));
+        }
         // A text wider than the part of its cell that shows stands at its place in the cell (the
         // pane clips it), so that scrolling brings the rest of it into view; one that fits the
         // part that shows moves into it whole.
-        const RECT rcWhole = {rcCell.left + room.nMargin, rcCell.top, rcCell.right - room.nMargin, rcCell.bottom};
-        if (pszText && (rc.left > rcWhole.left || rc.right < rcWhole.right) &&
-            TextWidth(hdc, pszText, static_cast<int>(strlen(pszText))) > rc.right - rc.left)
+        if (pszText && (rc.left > rcWhole.left || rc.right < rcWhole.right) && nWidth > rc.right - rc.left)
             rc = rcWhole;
-        uAlign = CellAlignFlag(hdc, pszText, rc.right - rc.left, uAlign, CellReadingFlag(pszText, CodePageOf(hdc)));
+        // A cut text, or one wider than its room, stands at its reading start.
+        if (bCut || (hdc && pszText && nWidth > rc.right - rc.left))
+            uAlign = (uReading & DT_RTLREADING) ? DT_RIGHT : DT_LEFT;
     }
     *prcText = rc;
     *puFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | uAlign | CellReadingFlag(pszText, CodePageOf(hdc));
@@ -155,13 +175,6 @@ UINT CellReadingFlag(const char* pszText, UINT nCodePage)
     return 0;
 }
 
-UINT CellAlignFlag(HDC hdc, const char* pszText, int nRoom, UINT uAlign, UINT uReading)
-{
-    if (!hdc || !pszText || TextWidth(hdc, pszText, static_cast<int>(strlen(pszText))) <= nRoom)
-        return uAlign;
-    return (uReading & DT_RTLREADING) ? DT_RIGHT : DT_LEFT;
-}
-
 int CellDecimalInset(const CTableColumn* pColumn, BOOL bFraction, const char* pszText, int nDigit, int nSeparator)
 {
     if (!pColumn || !pszText || pColumn->GetEffectiveAlignment() != ALIGN_RIGHT)
@@ -180,13 +193,34 @@ int CellDecimalInset(const CTableColumn* pColumn, BOOL bFraction, const char* ps
     return nHave < nWanted ? (nWanted - nHave) * nDigit : 0;
 }
 
+BOOL GivesWayAsValue(const CTableColumn* pColumn)
+{
+    if (!pColumn || !pColumn->m_bFitWidth || !pColumn->m_bFitYieldsLast)
+        return FALSE;
+    const int nType = pColumn->GetDataType();
+    return (nType >= COLTYPE_PACKED_DATE && nType <= COLTYPE_PACKED_DATETIME)
+           || (nType >= COLTYPE_DATE_TEXT && nType <= COLTYPE_DATETIME_TEXT);
+}
+
 std::string CutToRoom(HDC hdc, const char* pszText, int nRoom, BOOL bCutStart)
 {
     const int nMark = TextWidth(hdc, CUT_MARK, 1);
     if (nRoom < nMark)
         return std::string();
-    std::string strKept = pszText ? pszText : "";
-    while (!strKept.empty() && TextWidth(hdc, strKept.c_str(), static_cast<int>(strKept.size())) + nMark > nRoom)
-        strKept.erase(bCutStart ? strKept.begin() : strKept.end() - 1);
-    return bCutStart ? CUT_MARK + strKept : strKept + CUT_MARK;
+    // The most characters that stand beside the mark, found by halving: a narrowed name is cut
+    // at every paint of every line.
+    const std::string strText = pszText ? pszText : "";
+    const auto Kept = [&](size_t nKeep) {
+        return bCutStart ? strText.substr(strText.size() - nKeep) : strText.substr(0, nKeep);
+    };
+    size_t nLow = 0, nHigh = strText.size();
+    while (nLow < nHigh) {
+        const size_t nMid = (nLow + nHigh + 1) / 2;
+        const std::string strPart = Kept(nMid);
+        if (TextWidth(hdc, strPart.c_str(), static_cast<int>(strPart.size())) + nMark <= nRoom)
+            nLow = nMid;
+        else
+            nHigh = nMid - 1;
+    }
+    return bCutStart ? CUT_MARK + Kept(nLow) : Kept(nLow) + CUT_MARK;
 }

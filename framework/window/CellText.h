@@ -23,7 +23,13 @@ struct CELL_ROOM
     int nGap;
     int nInset;
     UINT uAlign;
+    BOOL bGivesWay = FALSE;     // a date that gives way: cut with the mark, not turned into '#'
 };
+
+// A fitted column of dates or times that its table lets give way (it yields with the codes'
+// words): where the window is too narrow for its figures it gives its room after the texts, and
+// its value, too wide for what is left, keeps its start with CUT_MARK instead of turning into '#'.
+BOOL GivesWayAsValue(const CTableColumn* pColumn);
 
 // Lays a cell's text out for DrawText: the rectangle it takes and the flags to draw it with.
 // A text of digits and number punctuation (a number, a date, a time) is shown whole or not at
@@ -32,10 +38,10 @@ struct CELL_ROOM
 // cell, it becomes a run of '#' (the mark the table engine gives a value it cannot show) over
 // the part that shows. A value the pane's edge cuts shows what of it lies in view with
 // CUT_MARK at the cut side, inside the part that shows. Any other text stands inside the
-// margins of the part that shows, at its reading start when it is too wide, so that the cut
-// takes its end in its own reading order.
-// The mark a value cut by a pane's edge carries at the cut side: an ellipsis in the code pages
-// the grid draws in.
+// margins of the part that shows; wider than its cell's margins, it keeps its start and takes
+// CUT_MARK at its end in its own reading order. One the pane's edge cuts stands at its place in
+// its cell, so that scrolling brings the rest of it into view.
+// The mark a cut text carries at the cut side: an ellipsis in the code pages the grid draws in.
 #define CUT_MARK "\x85"
 void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room, RECT* prcText, UINT* puFormat);
 
@@ -49,11 +55,6 @@ UINT CellReadingFlag(const char* pszText, UINT nCodePage = CP_ACP);
 // What of a text stands in nRoom pixels with CUT_MARK where it is cut: at its start (bCutStart,
 // the characters kept are its last) or at its end; empty where not even the mark has room.
 std::string CutToRoom(HDC hdc, const char* pszText, int nRoom, BOOL bCutStart);
-
-// The alignment of a cell's text: the column's, unless the text is wider than the room it has;
-// then it stands at its reading start (the left, or the right for right-to-left reading), so
-// that the cut falls at its end and never takes its first words.
-UINT CellAlignFlag(HDC hdc, const char* pszText, int nRoom, UINT uAlign, UINT uReading);
 
 // The decimal inset of a number in a right-aligned column that trims its fraction, so that the
 // decimal points line up: the digits its fraction lacks of the column's places, and the

@@ -505,13 +505,15 @@ std::string CTableWindow::LayOutColumnTitle(HDC hdc, int nDisplayCol, const RECT
     const int xInk = (*puFormat & DT_CENTER) ? (rcText.left + rcText.right - nWidth) / 2
                      : (*puFormat & DT_RIGHT) ? rcText.right - nWidth : rcText.left;
     const BOOL bCutLeft = xInk < rcShown.left, bCutRight = xInk + nWidth > rcShown.right;
-    if (!bCutLeft && !bCutRight)
+    // A column that gave its room below its title's width cuts the title's end the same way.
+    const BOOL bNarrow = nWidth > rcText.right - rcText.left;
+    if (!bCutLeft && !bCutRight && !bNarrow)
         return strTitle;
     rcText.left = std::max(rcText.left, rcShown.left + 3);
     rcText.right = std::min(rcText.right, rcShown.right - 3);
     const UINT uReading = CellReadingFlag(strTitle.c_str());
     // The edge's side in the text's own order: the left of a right-to-left text is its end.
-    const BOOL bCutStart = (bCutRight ? FALSE : TRUE) != (uReading != 0);
+    const BOOL bCutStart = (bCutLeft || bCutRight) && (bCutRight ? FALSE : TRUE) != (uReading != 0);
     std::string strShown, strLine;
     std::istringstream lines(strTitle);
     for (BOOL bFirst = TRUE; std::getline(lines, strLine); bFirst = FALSE) {
@@ -520,8 +522,9 @@ std::string CTableWindow::LayOutColumnTitle(HDC hdc, int nDisplayCol, const RECT
         strShown += (bFirst ? "" : "\n")
                     + (size.cx <= rcText.right - rcText.left ? strLine : CutToRoom(hdc, strLine.c_str(), rcText.right - rcText.left, bCutStart));
     }
-    // It stands against the side in view.
-    *puFormat = DT_NOPREFIX | DT_VCENTER | uReading | (bCutRight ? DT_LEFT : DT_RIGHT);
+    // It stands against the side in view, or at its reading start.
+    const BOOL bRight = bCutLeft || bCutRight ? !bCutRight : uReading != 0;
+    *puFormat = DT_NOPREFIX | DT_VCENTER | uReading | (bRight ? DT_RIGHT : DT_LEFT);
     return strShown.find_first_not_of('\n') == std::string::npos ? std::string() : strShown;
 }
 

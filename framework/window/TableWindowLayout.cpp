@@ -7,6 +7,7 @@
 #include "framework/table/TableColumn.h"
 #include "framework/table/TableColumns.h"
 #include "framework/table/ViewTable.h"
+#include "framework/window/CellText.h"
 #include "framework/window/TableWindow.h"
 #include "platform/win/user/Controls.h"
 #include "platform/win/user/Cursor.h"
@@ -21,6 +22,8 @@ const int DIVIDER_WIDTH = 5;
 const int MIN_COLUMN_WIDTH = 10;
 // A text giving its room to the figures keeps this much of it.
 const int YIELD_FLOOR = 80;
+// Below its title a column giving its room keeps a few characters beside the cut mark.
+const int CUT_FLOOR = 28;
 const UINT AUTO_SCROLL_PERIOD = 30;
 
 int Clamp(int n, int nLow, int nHigh) { return n < nLow ? nLow : (n > nHigh ? nHigh : n); }
@@ -163,8 +166,10 @@ int CTableWindow::GetWantedColumnsWidth() const
 
 // Where the window is too narrow for its columns, the fitted texts that yield (names, markets'
 // names, sentences) give their room, the widest first, down to YIELD_FLOOR each; where that is
-// not enough, the fitted words (codes' texts) give theirs, and then the texts, each down to its
-// title, so that the figures beside them stand in view. Their whole texts show in the cells' tips.
+// not enough, the fitted words (codes' texts) give theirs, then the texts and then the dates a
+// table lets give way, each down to its title; and in a window with such dates, where it brings
+// every column into view, all of them below their titles, down to CUT_FLOOR, so that the figures
+// beside them stand in view. What they cut shows the cut mark; their whole texts show in the tips.
 void CTableWindow::YieldTextColumns()
 {
     if (!m_hWnd)
@@ -179,11 +184,13 @@ void CTableWindow::YieldTextColumns()
     if (nRoom <= 0 || nTotal <= nRoom)
         return;
     CTableColumnsMap& order = m_pView->GetColumnOrder();
-    std::vector<size_t> texts, words;
+    std::vector<size_t> texts, words, dates;
     for (size_t nPos = 0; nPos < m_widths.size(); ++nPos) {
         const CTableColumn* pColumn = order.GetColumn(static_cast<int>(nPos));
         if (pColumn && pColumn->m_bFitWidth && pColumn->m_bFitYields)
             texts.push_back(nPos);
+        else if (GivesWayAsValue(pColumn))
+            dates.push_back(nPos);
         else if (pColumn && pColumn->m_bFitWidth && pColumn->m_bFitYieldsLast)
             words.push_back(nPos);
     }
@@ -218,7 +225,7 @@ void CTableWindow::YieldTextColumns()
     // Each keeps its title whole.
     if (HDC hdc = GetDC(m_hWnd)) {
         PrepareDC(hdc);
-        for (const std::vector<size_t>* pYielding : {&texts, &words})
+        for (const std::vector<size_t>* pYielding : {&texts, &words, &dates})
             for (const size_t nPos : *pYielding)
                 floors[nPos] = m_fit.MeasureTitleFit(hdc, order.GetColumnIndex(static_cast<int>(nPos)),
                                                      order.GetColumn(static_cast<int>(nPos)));
@@ -227,6 +234,24 @@ void CTableWindow::YieldTextColumns()
     Give(words);
     if (nTotal > nRoom)
         Give(texts);
+    if (nTotal > nRoom)
+        Give(dates);
+    // Below their titles only in a window whose dates give way (a report read for its figures),
+    // and only where that brings every column into view (beside the vertical bar's strip, which
+    // a short report does not show).
+    if (nTotal <= nRoom || dates.empty())
+        return;
+    std::vector<size_t> all = texts;
+    all.insert(all.end(), words.begin(), words.end());
+    all.insert(all.end(), dates.begin(), dates.end());
+    int nGivable = 0;
+    for (const size_t nPos : all)
+        nGivable += std::max(0, m_widths[nPos] - std::min(floors[nPos], CUT_FLOOR));
+    if (nTotal - nGivable > nRoom + GetSystemMetrics(SM_CXVSCROLL))
+        return;
+    for (const size_t nPos : all)
+        floors[nPos] = std::min(floors[nPos], CUT_FLOOR);
+    Give(all);
 }
 
 int CTableWindow::GetColumnWidth(int nDisplayCol) const
@@ -352,7 +377,8 @@ BOOL HasYieldingColumns(CViewTable* pView)
     CTableColumnsMap& order = pView->GetColumnOrder();
     for (int nPos = 0; nPos < order.GetCount(); ++nPos) {
         const CTableColumn* pColumn = order.GetColumn(nPos);
-        if (pColumn && pColumn->m_bFitWidth && (pColumn->m_bFitYields || pColumn->m_bFitYieldsLast) && !pColumn->m_bHidden)
+        if (pColumn && pColumn->m_bFitWidth && (pColumn->m_bFitYields || pColumn->m_bFitYieldsLast || GivesWayAsValue(pColumn))
+            && !pColumn->m_bHidden)
             return TRUE;
     }
     return FALSE;

@@ -318,7 +318,7 @@ std::set<std::string> CutOrMarkedTexts(const std::string& strPdf, bool bArabic, 
                                    || (pColumn->GetDataType() == COLTYPE_STRING && pColumn->m_nSize <= 41
                                        && strchr(strShown, ' ') == nullptr);
                 const bool bWhole = bCode || whole.count(std::string(strShown)) != 0;
-                if (strstr(strShown, "##") != nullptr || (bWhole && Width(strShown) > rc.right - rc.left))
+                if (strstr(strShown, "##") != nullptr || (bWhole && (Width(strShown) > rc.right - rc.left || strstr(strShown, CUT_MARK) != nullptr)))
                     Fault(nCol, std::string(strShown).substr(0, 60) + " " + std::to_string(Width(strShown)) + "/" + std::to_string(rc.right - rc.left));
                 // A currency code ("=KWD") reads as written in either language: its "=" in front,
                 // where right-to-left reading would draw it behind. One cell a column.
@@ -377,10 +377,6 @@ const OUT_OF_VIEW s_outOfView[] = {
     {IDS_TABLE_US_UNREALIZED, UC_SHORT_GAIN, true, true, "past 1,280 px behind the long side's figures at a real account's size"},
     {IDS_TABLE_US_UNREALIZED, UC_SHORT_PERCENT, true, true, "past 1,280 px behind the long side's figures at a real account's size"},
     {IDS_TABLE_COMBINED_UNREALIZED, CU_EXTRA, true, false, "the last column, past 1,280 px at a real account's size"},
-    // FIXME: eight amounts at a real account's size leave the last two base-currency amounts
-    // 120 to 165 px past the edge, more than the market, currency and company texts can give.
-    {IDS_TABLE_COMBINED_REALIZED, 18, true, false, "charges in the base currency, 120 to 165 px past 1,280 px with every amount in tens of millions"},
-    {IDS_TABLE_COMBINED_REALIZED, 19, true, false, "profit in the base currency, 120 to 165 px past 1,280 px with every amount in tens of millions"},
 };
 
 struct ShownValues : CAccountSession
@@ -685,6 +681,15 @@ struct ShownValues : CAccountSession
                 EXPECT_TRUE(!bFigure || bWhole || bMarkedCut || strText == strMark || strText.empty())
                     << strWhere << ": " << strTitle << " shows " << strText << " of " << strWhole << " at " << rcShown.left << ".."
                     << rcShown.right << " in " << rcCells.left << ".." << rcCells.right;
+                // A text its column cuts (a name, a code's word that gave its room) shows the cut
+                // mark at its end, never a shorter word ("Regula" for "Regular board"); one the
+                // pane's edge cuts stands at its place, where scrolling brings the rest.
+                const bool bInCells = rcShown.left >= rcCells.left && rcShown.right <= rcCells.right;
+                const bool bTextMarked = strText == strMark
+                                         || (strText.ends_with(strMark) && strWhole.starts_with(strText.substr(0, strText.size() - strMark.size())));
+                EXPECT_TRUE(bFigure || strText.empty() || (strText == strWhole ? nWidth <= rcShown.right - rcShown.left || !bInCells : bTextMarked))
+                    << strWhere << ": " << strTitle << " shows " << strText << " of " << strWhole << " in " << nWidth << "/"
+                    << rcShown.right - rcShown.left;
                 // A key figure gives none of its room: its text stands whole.
                 if (bKey && outOfView.count(nIndex) == 0) {
                     EXPECT_TRUE(bWhole) << strWhere << ": " << strTitle << " cuts " << strText << " of " << strWhole;

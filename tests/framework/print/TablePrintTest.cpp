@@ -535,7 +535,8 @@ TEST(TablePrint, ValueWiderThanItsColumnPrintsMarksNotAnotherNumber)
 }
 
 // A text too wide for its column prints its start and loses its end in its own reading order,
-// in a column whose texts an Arabic window aligns to the left (a market name's).
+// with the cut mark there, in a column whose texts an Arabic window aligns to the left (a market
+// name's): never a shorter word.
 TEST(TablePrint, LongArabicTextPrintsItsStart)
 {
     CGridLanguage language(1256);
@@ -556,7 +557,7 @@ TEST(TablePrint, LongArabicTextPrintsItsStart)
     print.SetOutputFile(strPdf.c_str());
     ASSERT_EQ(1, print.Print());
     const std::string strText = PdfPageText(strPdf, 1, true);
-    EXPECT_NE(std::string::npos, strText.find("السوق")) << strText;
+    EXPECT_NE(std::string::npos, strText.find("ال...")) << strText;
     EXPECT_EQ(std::string::npos, strText.find("لرسمي")) << strText;
     std::remove(strPdf.c_str());
 }

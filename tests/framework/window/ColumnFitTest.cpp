@@ -17,6 +17,7 @@
 #include "framework/table/TableFilters.h"
 #include "framework/window/CellText.h"
 #include "framework/window/TableWindowArea.h"
+#include "platform/win/kernel/CodePage.h"
 #include "platform/win/user/Paint.h"
 #include "tests/common/Property.h"
 #include "tests/common/WindowPixels.h"
@@ -254,6 +255,54 @@ TEST(ColumnFit, ANameGivesItsRoomToTheFiguresOfANarrowWindow)
     SetWindowPos(grid.Hwnd(), nullptr, 0, 0, 400, 200, SWP_NOMOVE | SWP_NOZORDER);
     grid->Refresh();
     EXPECT_EQ(nSet, grid->GetColumnWidth(0)) << "the user's width";
+
+    // A date its table lets give way gives its room after the name, below its title where that
+    // brings the figures into view: it shows its start with the cut mark, never '#', and its
+    // title the same; where nothing brings them into view it keeps its title whole.
+    const std::string strMark = CUT_MARK;
+    COwnedTable dated({{"Date", COLTYPE_DATE_TEXT, 8, FALSE}, {"Value", COLTYPE_DOUBLE, 0, FALSE}});
+    dated.Table().GetColumn(0).SetFitWidth(TRUE, /*bYields=*/FALSE, /*bYieldsLast=*/TRUE);
+    dated.Table().GetColumn(1).SetFitWidth(TRUE);
+    dated.Table().GetColumn(1).SetThousands(TRUE);
+    dated.Table().GetColumn(1).SetDecimals(3);
+    dated.Table().Open();
+    TBCellSlot* pDated = dated.NewBlock();
+    PutText(dated, pDated, 0, "20261225");
+    dated.View(0).GetColumns().SetSlotValue(&pDated[1], &dValue, 1);
+    dated.Insert(pDated);
+    CGridWindow narrow(dated.View(0), 400, 200);
+    const std::string strDate = Shown(narrow.Grid(), 0, 0);
+    const int nWhole = narrow->GetColumnWidth(0) + narrow->GetColumnWidth(1);
+    RECT rcClient;
+    GetClientRect(narrow.Hwnd(), &rcClient);
+    const int nFrame = 400 - rcClient.right;
+    // Short of its columns by more than the row headers and the vertical bar's strip, the date
+    // gives its room down to its title; a little more, below it.
+    for (const int nLess : {-10, 5}) {
+        SetWindowPos(narrow.Hwnd(), nullptr, 0, 0, nFrame + nWhole - nLess, 200, SWP_NOMOVE | SWP_NOZORDER);
+        UpdateWindow(narrow.Hwnd());
+        RECT rc;
+        GetClientRect(narrow.Hwnd(), &rcClient);
+        ASSERT_TRUE(narrow->PaneOfColumn(1)->GetColumnRect(1, &rc)) << nLess;
+        EXPECT_LE(rc.right, rcClient.right) << nLess << " px short: the value in view";
+        EXPECT_EQ(Shown(narrow.Grid(), 0, 1).find('#'), std::string::npos) << nLess;
+        const std::string strShown = Shown(narrow.Grid(), 0, 0);
+        EXPECT_TRUE(strShown.ends_with(strMark) && strDate.starts_with(strShown.substr(0, strShown.size() - 1))) << strShown << " of " << strDate;
+        HDC hdc = GetDC(narrow.Hwnd());
+        narrow->PrepareDC(hdc);
+        ASSERT_TRUE(narrow->PaneOfColumn(0)->GetColumnRect(0, &rc));
+        RECT rcTitle = {rc.left, narrow->PaneOfColumn(0)->GetTitleRect().top, rc.right, narrow->PaneOfColumn(0)->GetTitleRect().bottom};
+        RECT rcText, rcArrow;
+        UINT uFormat = 0;
+        const std::string strTitle = narrow->LayOutColumnTitle(hdc, 0, rcTitle, &rcText, &uFormat, &rcArrow);
+        ReleaseDC(narrow.Hwnd(), hdc);
+        const bool bBelowTitle = narrow->GetColumnWidth(0) < TextWidth(narrow.Grid(), "Date") + 8;
+        EXPECT_EQ(nLess > 0, bBelowTitle) << narrow->GetColumnWidth(0);
+        EXPECT_TRUE(bBelowTitle ? strTitle == strMark || (strTitle.ends_with(strMark) && std::string("Date").starts_with(strTitle.substr(0, strTitle.size() - 1)))
+                                : strTitle == "Date") << strTitle;
+    }
+    SetWindowPos(narrow.Hwnd(), nullptr, 0, 0, nFrame + nWhole - 40, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GE(narrow->GetColumnWidth(0), TextWidth(narrow.Grid(), "Date") + 8) << "nothing brings the value into view";
 }
 
 // An amount whose decimals follow its row's currency, written before the currency: the column
@@ -281,6 +330,18 @@ TEST(ColumnFit, AnAmountFollowsItsRowsCurrencyAtEveryPaint)
     InvalidateRect(grid.Hwnd(), nullptr, TRUE);
     UpdateWindow(grid.Hwnd());
     EXPECT_EQ("12,620.000", Shown(grid.Grid(), 0, 1)) << "after a whole repaint";
+    // A long reply's gains, then its losses of as many digits, read a batch at a time: a loss
+    // takes its minus beside the gains' digits.
+    t.View(0).SetLoading(TRUE);
+    for (int i = 0; i < 600; ++i) {
+        TBCellSlot* pNew = t.NewBlock();
+        PutText(t, pNew, 0, "=KWD");
+        const double dAmount = i < 300 ? 12620.5 : -12345.678;
+        t.View(0).GetColumns().SetSlotValue(&pNew[1], &dAmount, 1);
+        t.Insert(pNew);
+    }
+    t.View(0).SetLoading(FALSE);
+    EXPECT_GE(grid->GetColumnWidth(1), TextWidth(grid.Grid(), "-12,345.678") + 7);
 }
 
 TEST(ColumnFit, TheTotalLineWidensItsColumn)
@@ -823,8 +884,11 @@ CRowSaid GenRow(int nKey)
     row.nUnits = upTo(nDigits);
     row.nQuantity = static_cast<int32_t>(upTo(std::min(nDigits, 9)));
     row.nCode = *rc::gen::inRange(0, std::min(3, 1 + nDigits / 4));
+    // A company's name in Latin or in Arabic letters (bytes past 127 in the Arabic code page).
+    static const std::string s_strArabic = TbUtf8ToCodePage("البنك الكويتي المتحد", 1256);
+    const bool bArabic = *rc::gen::arbitrary<bool>();
     row.strName = *rc::gen::container<std::string>(static_cast<size_t>(*rc::gen::inRange(0, 4 * nDigits + 1)),
-                                                     rc::gen::elementOf(std::string("aiWM Gulf")));
+                                                     rc::gen::elementOf(bArabic ? s_strArabic : std::string("aiWM Gulf")));
     row.nYear = *rc::gen::inRange(2000, 2030);
     row.nMonth = *rc::gen::inRange(1, std::min(12, nDigits) + 1);
     row.nDay = *rc::gen::inRange(1, std::min(28, 2 * nDigits) + 1);
@@ -835,11 +899,12 @@ class CReplyGrid
 {
 public:
     CReplyGrid()
-        : t({{"Symbol", COLTYPE_STRING, 8, FALSE}, {"Currency", COLTYPE_STRING, 8, FALSE}, {"Amount", COLTYPE_DOUBLE, 0, FALSE},
+        : m_nCodePage(GetACP()), t({{"Symbol", COLTYPE_STRING, 8, FALSE}, {"Currency", COLTYPE_STRING, 8, FALSE}, {"Amount", COLTYPE_DOUBLE, 0, FALSE},
              {"Quantity", COLTYPE_INT32, 0, FALSE}, {"Code", COLTYPE_INT32, 0, FALSE}, {"Holding", COLTYPE_COMPUTED, 0, FALSE},
              {"Name", COLTYPE_STRING, 60, FALSE}, {"Date", COLTYPE_DATE_TEXT, 8, FALSE}})
     {
         UseSourceResources();
+        TbSetActiveCodePage(1256);
         GetNorvGlobals().m_strDatePattern = "d/m/Y";
         s_pHoldingTexts = s_replyHoldings;
         RegisterCodeFormat(FormatHolding);
@@ -864,6 +929,7 @@ public:
     {
         GetNorvGlobals().m_strDatePattern = m_strDatePattern;
         s_pHoldingTexts = nullptr;
+        TbSetActiveCodePage(m_nCodePage);
     }
     void Write(int nKey, const CRowSaid& row)
     {
@@ -917,6 +983,7 @@ public:
     }
 
     const CTBString m_strDatePattern = GetNorvGlobals().m_strDatePattern;
+    const UINT m_nCodePage;
     COwnedTable t;
     std::unique_ptr<CGridWindow> pGrid;
     std::map<int, TBCellSlot*> blocks;

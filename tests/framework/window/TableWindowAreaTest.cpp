@@ -643,18 +643,55 @@ TEST(TableWindowArea, CellTextStandsWholeAtItsPlaceOrShowsMarks)
             EXPECT_EQ(c.nEdge, c.nCol == GRID_COL_LAST ? rc.right - (rcCol.right - 1) : rc.left - rcCol.left) << c.pszWhat;
         }
     }
+    // A text narrowed below its own width keeps its start and shows the cut mark at its end,
+    // inside its cell, as it is drawn: never a shorter word ("Regula" for "Regular").
+    const std::string strMark = CUT_MARK;
+    int nCut = 0;
+    for (int nWidth = symbol.cx + 9; nWidth >= 8; nWidth -= 2) {
+        grid->SetColumnWidth(GRID_COL_SYMBOL, nWidth, FALSE);
+        CTBString strShown;
+        RECT rc, rcCol;
+        ASSERT_TRUE(pane.GetShownCellText(0, GRID_COL_SYMBOL, &strShown, &rc) && pane.GetColumnRect(GRID_COL_SYMBOL, &rcCol));
+        const std::string strText(strShown), strWhere = strText + " at " + std::to_string(nWidth);
+        if (symbol.cx <= nWidth - 7) {
+            EXPECT_EQ("S8204", strText) << strWhere;
+            continue;
+        }
+        ++nCut;
+        EXPECT_TRUE(strText.empty() || (strText.ends_with(strMark) && std::string("S8204").starts_with(strText.substr(0, strText.size() - 1))))
+            << strWhere;
+        EXPECT_TRUE(rc.left >= rcCol.left + 3 && rc.right <= rcCol.right - 4) << strWhere;
+        HDC hdcText = GetDC(grid.Hwnd());
+        grid->PrepareDC(hdcText);
+        SIZE shown = {0, 0};
+        GetTextExtentPoint32A(hdcText, strText.c_str(), static_cast<int>(strText.size()), &shown);
+        ReleaseDC(grid.Hwnd(), hdcText);
+        EXPECT_LE(shown.cx, nWidth - 7) << strWhere << ": the mark stands inside the margins";
+        Repaint(grid.Hwnd());
+        HDC hdcCell = GetDC(grid.Hwnd());
+        const int nTop = pane.GetCellRect().top;
+        const std::string strInk = InkAcross(hdcCell, {rcCol.left + 1, nTop + 1, rcCol.right - 1, nTop + grid->GetRowHeight() - 2});
+        ReleaseDC(grid.Hwnd(), hdcCell);
+        EXPECT_EQ(InkOfText(grid->GetFont(), strText), strInk) << strWhere;
+    }
+    EXPECT_LT(3, nCut);
+    grid->SetColumnWidth(GRID_COL_SYMBOL, symbol.cx + 20, FALSE);
     for (BOOL bMirrored : {FALSE, TRUE}) {
         std::unique_ptr<CRightToLeft> pRtl(bMirrored ? new CRightToLeft : nullptr);
         CGridWindow narrow(table.View(), 110, 120);
         CTableWindowArea& scrolled = narrow->GetScrollPane();
         const int nMax = scrolled.GetMaxOffset();
-        for (int nStep = 1; nStep <= 2 * nMax; ++nStep) {
-            const int nOffset = nStep <= nMax ? nStep : 2 * nMax - nStep;    // there and back
-            scrolled.ScrollTo(nOffset, TRUE);
-            UpdateWindow(narrow.Hwnd());
-            const std::vector<COLORREF> economic = Pixels(narrow.Hwnd(), scrolled.GetCellRect());
-            Repaint(narrow.Hwnd());
-            ASSERT_EQ(Pixels(narrow.Hwnd(), scrolled.GetCellRect()), economic) << "offset " << nOffset << ", mirrored " << bMirrored;
-        }
+        // A pixel at a time, and strides that carry a column cut at the edge, with its mark,
+        // wholly into view.
+        for (const int nStride : {1, 17, 45})
+            for (int nStep = nStride; nStep <= 2 * nMax; nStep += nStride) {
+                const int nOffset = nStep <= nMax ? nStep : 2 * nMax - nStep;    // there and back
+                scrolled.ScrollTo(nOffset, TRUE);
+                UpdateWindow(narrow.Hwnd());
+                const std::vector<COLORREF> economic = Pixels(narrow.Hwnd(), scrolled.GetCellRect());
+                Repaint(narrow.Hwnd());
+                ASSERT_EQ(Pixels(narrow.Hwnd(), scrolled.GetCellRect()), economic)
+                    << "offset " << nOffset << " by " << nStride << ", mirrored " << bMirrored;
+            }
     }
 }
