@@ -485,6 +485,13 @@ CTbMdiArea* AreaOf(ITbSurface* pSurface)
     CTbWindowWidget* pWidget = pQt ? pQt->Widget() : nullptr;
     return pWidget ? pWidget->findChild<CTbMdiArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
+
+// The MDI area of a client window; null for any other window.
+CTbMdiArea* AreaOfClient(HWND hClient)
+{
+    TbWindow* pWnd = TbFindWindow(hClient);
+    return pWnd ? AreaOf(pWnd->pSurface.get()) : nullptr;
+}
 }  // namespace
 
 ITbSurface* TbQtCreateMdiSurface(HWND hWnd, ITbSurface* pParent, DWORD dwStyle, DWORD dwExStyle)
@@ -556,8 +563,7 @@ int TbQtMdiTitleWidth(LPCSTR pszTitle)
 
 BOOL TbQtMdiShown(HWND hClient, HWND* phTop, HWND* phActive)
 {
-    TbWindow* pWnd = TbFindWindow(hClient);
-    CTbMdiArea* pArea = pWnd ? AreaOf(pWnd->pSurface.get()) : nullptr;
+    CTbMdiArea* pArea = AreaOfClient(hClient);
     if (!pArea)
         return FALSE;
     // The stacking is the order of the viewport's children: the last one shown is on top.
@@ -620,8 +626,7 @@ BOOL TbQtTitleButtonOnScreen(HWND hChild, UINT uCommand, POINT* pptScreen)
 
 BOOL TbQtMdiClientView(HWND hClient, RECT* prcView)
 {
-    TbWindow* pWnd = TbFindWindow(hClient);
-    CTbMdiArea* pArea = pWnd ? AreaOf(pWnd->pSurface.get()) : nullptr;
+    CTbMdiArea* pArea = AreaOfClient(hClient);
     if (!pArea || !prcView)
         return FALSE;
     // The area fills the client from its corner; the viewport lies in the area.
@@ -652,8 +657,7 @@ BOOL TbQtMdiChildShownAt(HWND hChild, RECT* prcShown, BOOL* pbWhole)
 
 BOOL TbQtMdiScrollReach(HWND hClient, RECT* prcReach)
 {
-    TbWindow* pWnd = TbFindWindow(hClient);
-    CTbMdiArea* pArea = pWnd ? AreaOf(pWnd->pSurface.get()) : nullptr;
+    CTbMdiArea* pArea = AreaOfClient(hClient);
     if (!pArea || !prcReach)
         return FALSE;
     const QScrollBar* pAcross = pArea->horizontalScrollBar();

@@ -141,6 +141,24 @@ std::string CaptionsCoveredBy(HWND hWnd)
     return strCovered;
 }
 
+// Close all windows with the information window active: every other window goes, as the queue
+// brings the closes (on a busy machine later than a fixed pause), and it stays an icon.
+static void CloseAllWindowsBut(CNorvMainFrame* pFrame, HWND hInfo)
+{
+    const HWND hClient = pFrame->m_hWndMDIClient;
+    pFrame->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_TABLES);
+    const auto othersShown = [&] {
+        int nShown = 0;
+        for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+            nShown += IsWindowVisible(h) && h != hInfo;
+        return nShown;
+    };
+    PumpUntil([&] { return othersShown() == 0; }, 30000);
+    for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+        EXPECT_FALSE(IsWindowVisible(h) && h != hInfo) << GetDlgCtrlID(h);
+    EXPECT_TRUE(IsIconic(hInfo));
+}
+
 // Six windows from the saved workspace: before the login and while the link connects, every
 // window lies inside the client, which scrolls over nothing; the active one is on top after the login, a choice from
 // the Window menu, a notice, Cascade and Tile. With two forms more and one maximised (filling the
@@ -223,17 +241,7 @@ TEST(MdiWindows, TheActiveWindowIsOnTopAndCloseAllClosesEveryWindow)
         ASSERT_TRUE(TbQtGetSurfaceGeometry(hClient, &rcShown));
         EXPECT_EQ(rcShown.right - rcShown.left, rcMax.right - rcMax.left) << "the maximised window fills the client";
         EXPECT_EQ(rcShown.bottom - rcShown.top, rcMax.bottom - rcMax.top);
-        pFrame->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_TABLES);
-        const auto othersShown = [&] {
-            int nShown = 0;
-            for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-                nShown += IsWindowVisible(h) && h != hInfo;
-            return nShown;
-        };
-        PumpUntil([&] { return othersShown() == 0; }, 30000);
-        for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-            EXPECT_FALSE(IsWindowVisible(h) && h != hInfo) << GetDlgCtrlID(h);
-        EXPECT_TRUE(IsIconic(hInfo));
+        CloseAllWindowsBut(pFrame, hInfo);
         RECT rcIcon, rcArea;
         GetWindowRect(hInfo, &rcIcon);
         MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rcIcon), 2);
@@ -384,17 +392,7 @@ TEST(MdiWindows, WindowMenuListsEachOpenWindowOnceAndNewWindowsCascadeInsideTheC
         EXPECT_NE(hInfo, pFrame->MDIGetActive()->m_hWnd);
         pFrame->SendMessage(WM_COMMAND, ID_APP_INFO_BUTTON);
         ASSERT_EQ(hInfo, pFrame->MDIGetActive()->m_hWnd);
-        pFrame->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_TABLES);
-        const auto othersShown = [&] {
-            int nShown = 0;
-            for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-                nShown += IsWindowVisible(h) && h != hInfo;
-            return nShown;
-        };
-        PumpUntil([&] { return othersShown() == 0; }, 30000);
-        for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-            EXPECT_FALSE(IsWindowVisible(h) && h != hInfo) << GetDlgCtrlID(h);
-        EXPECT_TRUE(IsIconic(hInfo));
+        CloseAllWindowsBut(pFrame, hInfo);
 
         // A sorted quotations window is titled by what it lists (the command's short name), also
         // once the next one has opened.
