@@ -253,6 +253,37 @@ TEST_F(WorkspaceFixture, WindowsSavedInOneLanguageComeBackInTheOther)
         shell.Frame()->GetClientWnd().ScreenToClient(&rc);
         EXPECT_EQ(90, rc.left) << nId;
     }
+    // Right to left the client's right is the reading start: a window saved there comes back there in a wider client, as a workspace from a smaller screen does.
+    RECT rcFrame{};
+    TbGetDisplay()->GetMdiChildFrame(&rcFrame);
+    const HWND hClient = shell.Frame()->m_hWndMDIClient;
+    auto outer = [&](HWND hWnd) {
+        CRect rc;
+        ::GetWindowRect(hWnd, &rc);
+        ::MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rc), 2);
+        return CRect(rc.left - rcFrame.left, rc.top - rcFrame.top, rc.right + rcFrame.right, rc.bottom + rcFrame.bottom);
+    };
+    shell.Frame()->MoveWindow(0, 0, 560, 500);
+    CRect rcClient;
+    ::GetClientRect(hClient, &rcClient);
+    CTableMDIWnd* pWindow = shell.App().FindTable(ids[0])->GetMainWindow();
+    const std::vector<HWND> saved = {pWindow->m_hWnd};
+    for (HWND hWnd : saved) {
+        const CRect rc = outer(hWnd);
+        ::SetWindowPos(hWnd, nullptr, rcClient.right - rc.Width() + rcFrame.left, 30 + rcFrame.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER);
+    }
+    shell.App().SaveWorkspace();
+    for (int cxFrame : {780, 560}) {
+        shell.Frame()->MoveWindow(0, 0, cxFrame, 500);
+        shell.App().LoadWorkspace(shell.App().GetWorkspaceFile(), TRUE);
+        ::GetClientRect(hClient, &rcClient);
+        for (HWND hWnd : saved) {
+            const CRect rc = outer(hWnd);
+            EXPECT_EQ(rcClient.right, rc.right) << "frame " << cxFrame << ", window at " << rc.left << " to " << rc.right;
+            EXPECT_EQ(30, rc.top);
+        }
+    }
     remake(-1);
 }
 
