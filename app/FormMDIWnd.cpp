@@ -229,7 +229,8 @@ void CFormMDIWnd::LoadSettings(CSettingsFile* pSettings)
     // Only the position comes back: never a size, never maximised or minimised.
     if (IsZoomed() || IsIconic())
         ShowWindow(SW_SHOWNORMAL);
-    MoveReachable(this, wp.rcNormalPosition.left, wp.rcNormalPosition.top);
+    const RECT rc = ReadingStartRect(::GetParent(m_hWnd), wp.rcNormalPosition);
+    MoveReachable(this, rc.left, rc.top);
     ShowWindow(SW_SHOWNORMAL);
 }
 
@@ -368,6 +369,8 @@ void CFormChart::LoadSettings(CSettingsFile* pSettings)
         ::GetClientRect(::GetParent(m_hWnd), &rcArea);
         const int x = bFromRight ? rcArea.right - pt.x - CHART_FIRST_CX : pt.x;
         wp.rcNormalPosition = RECT{x, pt.y, x + CHART_FIRST_CX, pt.y + CHART_FIRST_CY};
+    } else {
+        wp.rcNormalPosition = ReadingStartRect(::GetParent(m_hWnd), wp.rcNormalPosition);
     }
     ApplyPlacement(this, wp);
 }
@@ -386,7 +389,7 @@ BOOL CFormHtml::PreCreateWindow(CREATESTRUCTA& cs)
         cs.cy = 480;
     } else {
         // Its first image is made at this size: a file's size is first bounded to the screen.
-        const RECT rc = ReachableChildRect(MdiClient(), wp.rcNormalPosition);
+        const RECT rc = ReachableChildRect(MdiClient(), ReadingStartRect(MdiClient(), wp.rcNormalPosition));
         cs.x = rc.left;
         cs.y = rc.top;
         cs.cx = rc.right - rc.left;
@@ -406,7 +409,10 @@ void CFormHtml::LoadSettings(CSettingsFile* pSettings)
         return;
     const WINDOWPLACEMENT current = CurrentPlacement(this);
     WINDOWPLACEMENT wp = current;
+    BOOL bMissing = FALSE;
     pSettings->SetSection(m_strPageId);
-    pSettings->GetWindowPlacement(&wp, "WinPlace", &current, nullptr);
+    pSettings->GetWindowPlacement(&wp, "WinPlace", &current, &bMissing);
+    if (!bMissing)
+        wp.rcNormalPosition = ReadingStartRect(::GetParent(m_hWnd), wp.rcNormalPosition);
     ApplyPlacement(this, wp);
 }

@@ -262,6 +262,7 @@ void CNorvApp::ReadGeneralSettings()
     pShared->m_bCloseOnSysMenu = settings.GetBool("CloseOnSysMenu", pShared->m_bCloseOnSysMenu);
     m_bShowTimeOnMenuBar = settings.GetBool("ShowTimeOnMenuBar", FALSE);
     m_bAutoSave = settings.GetBool("AutoSave", TRUE);
+    NoteWorkspaceClientWidth(settings.GetInt("ClientWidth", 0));
     for (const auto& color : s_colors)
         m_colors.*color.pMember = static_cast<COLORREF>(settings.GetLong(color.pszKey, static_cast<LONG>(color.crDefault)));
 }

@@ -4,6 +4,7 @@
 #include "framework/base/SharedGlobals.h"
 #include "app/FormMDIWnd.h"
 #include "app/NorvApp.h"
+#include "app/RestoredPlacement.h"
 #include "app/TableMDIWnd.h"
 #include "platform/mfc/Menu.h"
 #include "platform/win/Windows.h"
@@ -40,6 +41,13 @@ void CNorvMainFrame::SaveFrameSettings()
     CSettingsFile& settings = GetSharedGlobals()->m_settings;
     settings.SetSection(".General");
     settings.WriteWindowPlacement("WinPlace", &wp);
+    // The windows' places are measured in the client: its width lets a right-to-left load keep
+    // them at the client's right in a wider one.
+    RECT rcClient = {};
+    if (m_hWndMDIClient != nullptr && ::GetClientRect(m_hWndMDIClient, &rcClient) && rcClient.right > 0) {
+        settings.WriteInt("ClientWidth", rcClient.right);
+        NoteWorkspaceClientWidth(rcClient.right);
+    }
     // A workspace saved with fewer windows than the last must not bring the others back.
     ResetZOrder();
     settings.SetSection(".Z-Order");

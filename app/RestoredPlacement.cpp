@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "framework/base/NorvGlobals.h"
 #include "platform/win/user/Display.h"
 
 namespace {
 
 int s_nWorkspaceLoads = 0;      // CWorkspacePlacing scopes open: the outermost one fits the windows
+int s_cxWorkspaceClient = 0;    // the client width the open workspace file was saved at, 0 = unknown
 
 // One side of the window: its outer extent (frame included) moved inside [0, nArea) where it
 // fits, else to the area's start, so that the caption and the left edge stay in reach.
@@ -59,6 +61,21 @@ void MakeFramePlacementReachable(WINDOWPLACEMENT* pwp)
     RECT& rc = pwp->rcNormalPosition;
     fit(rc.left, rc.right, FRAME_MIN_CX, GetSystemMetrics(SM_CXSCREEN));
     fit(rc.top, rc.bottom, FRAME_MIN_CY, GetSystemMetrics(SM_CYSCREEN));
+}
+
+void NoteWorkspaceClientWidth(int cx)
+{
+    s_cxWorkspaceClient = std::max(0, cx);
+}
+
+RECT ReadingStartRect(HWND hClient, RECT rc)
+{
+    RECT rcArea = {};
+    if (!GetNorvGlobals().m_bRightToLeft || s_cxWorkspaceClient <= 0 || hClient == nullptr ||
+        !GetClientRect(hClient, &rcArea) || rcArea.right <= s_cxWorkspaceClient)
+        return rc;
+    OffsetRect(&rc, rcArea.right - s_cxWorkspaceClient, 0);
+    return rc;
 }
 
 void MakePlacementReachable(HWND hWnd, WINDOWPLACEMENT* pwp)

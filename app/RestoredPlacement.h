@@ -10,6 +10,14 @@
 RECT ReachableChildRect(HWND hClient, RECT rc);
 // The normal rectangle of a placement read for the MDI child hWnd.
 void MakePlacementReachable(HWND hWnd, WINDOWPLACEMENT* pwp);
+
+// The width of the MDI client that the open workspace file's places were measured in (its
+// ".General" "ClientWidth"; 0 when the file does not say), noted when the file is loaded or saved.
+void NoteWorkspaceClientWidth(int cx);
+// A child's rectangle rc read from the open workspace file, for the MDI client hClient. Right to
+// left the reading start is the client's right: in a client wider than the file's, the rectangle
+// moves right by the difference, keeping its distance from that edge; otherwise it is unchanged.
+RECT ReadingStartRect(HWND hClient, RECT rc);
 // The normal rectangle of the main frame's placement: wholly on the screen, and large enough to
 // show its bars and the windows restored into it.
 void MakeFramePlacementReachable(WINDOWPLACEMENT* pwp);

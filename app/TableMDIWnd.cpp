@@ -362,6 +362,8 @@ void CTableMDIWnd::RestorePlacement()
         // Never saved: as wide as the columns and the caption need, up to the client.
         FitToColumns(&wp, /*bWidenOnly=*/FALSE, /*bWanted=*/TRUE);
         wp.showCmd = SW_SAVED_HIDDEN;
+    } else {
+        wp.rcNormalPosition = ReadingStartRect(::GetParent(m_hWnd), wp.rcNormalPosition);
     }
     const BOOL bFirstView = m_pView == nullptr || m_pView->GetViewId() <= 0;
     wp.showCmd = wp.showCmd == SW_SAVED_HIDDEN && bFirstView ? SW_HIDE : SW_SHOWNORMAL;

@@ -253,6 +253,52 @@ TEST_F(WorkspaceFixture, WindowsSavedInOneLanguageComeBackInTheOther)
         shell.Frame()->GetClientWnd().ScreenToClient(&rc);
         EXPECT_EQ(90, rc.left) << nId;
     }
+    // Right to left the client's right is the reading start: a window saved there comes back there in a wider client, as a workspace from a smaller screen does.
+    RECT rcFrame{};
+    TbGetDisplay()->GetMdiChildFrame(&rcFrame);
+    const HWND hClient = shell.Frame()->m_hWndMDIClient;
+    auto outer = [&](HWND hWnd) {
+        CRect rc;
+        ::GetWindowRect(hWnd, &rc);
+        ::MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rc), 2);
+        return CRect(rc.left - rcFrame.left, rc.top - rcFrame.top, rc.right + rcFrame.right, rc.bottom + rcFrame.bottom);
+    };
+    shell.Frame()->ModifyStyleEx(0, WS_EX_RTLREADING);     // as the frame is made in Arabic
+    shell.Frame()->MoveWindow(0, 0, 560, 500);
+    CRect rcClient;
+    ::GetClientRect(hClient, &rcClient);
+    CTableMDIWnd* pWindow = shell.App().FindTable(ids[0])->GetMainWindow();
+    const std::vector<HWND> saved = {pWindow->m_hWnd};
+    for (HWND hWnd : saved) {
+        const CRect rc = outer(hWnd);
+        ::SetWindowPos(hWnd, nullptr, rcClient.right - rc.Width() + rcFrame.left, 30 + rcFrame.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER);
+    }
+    shell.App().SaveWorkspace();
+    for (int cxFrame : {780, 560}) {
+        shell.Frame()->MoveWindow(0, 0, cxFrame, 500);
+        shell.App().LoadWorkspace(shell.App().GetWorkspaceFile(), TRUE);
+        ::GetClientRect(hClient, &rcClient);
+        for (HWND hWnd : saved) {
+            const CRect rc = outer(hWnd);
+            EXPECT_EQ(rcClient.right, rc.right) << "frame " << cxFrame << ", window at " << rc.left << " to " << rc.right;
+            EXPECT_EQ(30, rc.top);
+        }
+    }
+    // Narrowed and widened, the client keeps it at its right.
+    for (int cxFrame : {640, 760}) {
+        shell.Frame()->MoveWindow(0, 0, cxFrame, 500);
+        ::GetClientRect(hClient, &rcClient);
+        EXPECT_EQ(rcClient.right, outer(pWindow->m_hWnd).right) << "frame " << cxFrame;
+    }
+    {
+        // Left to right the reading start is the client's left: the same file leaves it where it stood.
+        CTestLanguage english(1252);
+        shell.Frame()->ModifyStyleEx(WS_EX_RTLREADING, 0);
+        shell.Frame()->MoveWindow(0, 0, 780, 500);
+        shell.App().LoadWorkspace(shell.App().GetWorkspaceFile(), TRUE);
+        EXPECT_EQ(560, outer(pWindow->m_hWnd).right);
+    }
     remake(-1);
 }
 

@@ -38,6 +38,7 @@ struct MdiState {
     HMENU hMaxMenu = nullptr;       // the bar that holds them
     std::vector<HWND> order;        // the children in creation order: their ids and the list's order
     std::string strFrameTitle;      // the frame's own title, without a maximised child's
+    int   cxLast = -1;              // the width of the last WM_SIZE, -1 before the first
 };
 
 MdiState* StateOf(HWND hClient)
@@ -688,6 +689,21 @@ LRESULT OnSize(HWND hClient, WPARAM wParam, LPARAM lParam)
     MdiState* pState = StateOf(hClient);
     if (pState && pState->bMaximized && pState->hActive && IsZoomed(pState->hActive))
         SetWindowPos(pState->hActive, nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam), SWP_NOZORDER | SWP_NOACTIVATE);
+    // Right to left the client's right is where its children start: they keep their distance
+    // from it when it moves, as in a mirrored client.
+    const int cx = LOWORD(lParam);
+    if (pState && pState->cxLast > 0 && cx > 0 && cx != pState->cxLast && ReadsRightToLeft(hClient)) {
+        for (HWND hChild = GetWindow(hClient, GW_CHILD); hChild != nullptr; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+            if (IsZoomed(hChild) || IsIconic(hChild))
+                continue;
+            RECT rc;
+            GetWindowRect(hChild, &rc);
+            MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rc), 2);
+            SetWindowPos(hChild, nullptr, rc.left + cx - pState->cxLast, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    if (pState && cx > 0)
+        pState->cxLast = cx;
     if (HasIcons(hClient))
         ArrangeIcons(hClient);
     return DefWindowProcA(hClient, WM_SIZE, wParam, lParam);
