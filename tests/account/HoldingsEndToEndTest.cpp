@@ -669,7 +669,15 @@ TEST_F(HoldingsSession, LiveRevaluationsLeaveEveryPositionWindowAsAFullRepaint)
                 Quote(p.nMarket, p.strSymbol, p.dPrice + nStep * 0.25, p.dPrice);
             }
         }
+        // Read once every paint the moves asked for has come: a paint waits for an empty queue,
+        // later on a slow build than a fixed pause gives.
         PumpFor(50);
+        ASSERT_TRUE(PumpUntil([] {
+            for (UINT nTable : g_positionTables)
+                if (GetUpdateRect(Table(nTable)->GetMainWindow()->GetGrid().m_hWnd, nullptr, FALSE))
+                    return false;
+            return true;
+        }, 30000));
         for (UINT nTable : g_positionTables) {
             const HWND hGrid = Table(nTable)->GetMainWindow()->GetGrid().m_hWnd;
             const std::vector<COLORREF> live = WindowPixels(hGrid);
