@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 #include "AppTestSupport.h"
 #include "TerminalRun.h"
@@ -74,6 +75,21 @@ std::vector<std::string> OpenWindowMenu(CNorvMainFrame* pFrame, HMENU hWindow, c
                                          << title(hShownTop) << ", shown active " << title(hShownActive);
 }
 
+// The windows shown in the client, each with its outer rectangle in the client's coordinates.
+std::vector<std::pair<HWND, RECT>> ShownChildren(HWND hClient)
+{
+    std::vector<std::pair<HWND, RECT>> shown;
+    for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h))
+            continue;
+        RECT rc;
+        GetWindowRect(h, &rc);
+        MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rc), 2);
+        shown.emplace_back(h, rc);
+    }
+    return shown;
+}
+
 // Every window shown lies inside the client, frame and caption included, and the client's scroll
 // bars scroll its area only towards an edge that one lies past: never over nothing.
 ::testing::AssertionResult InsideWithoutScrolling(CMDIFrameWnd* pFrame)
@@ -84,12 +100,7 @@ std::vector<std::string> OpenWindowMenu(CNorvMainFrame* pFrame, HMENU hWindow, c
     GetClientRect(hClient, &rcClient);
     if (!TbQtMdiScrollReach(hClient, &rcReach))
         return ::testing::AssertionFailure() << "no area shown";
-    for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(h))
-            continue;
-        RECT rc;
-        GetWindowRect(h, &rc);
-        MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rc), 2);
+    for (auto [h, rc] : ShownChildren(hClient)) {
         if (!IsIconic(h) && !IsZoomed(h))
             rc = RECT{rc.left - rcFrame.left, rc.top - rcFrame.top, rc.right + rcFrame.right, rc.bottom + rcFrame.bottom};
         char szTitle[128] = "";
@@ -319,12 +330,7 @@ TEST(MdiWindows, WindowMenuListsEachOpenWindowOnceAndNewWindowsCascadeInsideTheC
         GetClientRect(hClient, &rcClient);
         TbGetDisplay()->GetMdiChildFrame(&rcFrame);
         std::vector<std::pair<LONG, LONG>> corners;
-        for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(h))
-                continue;
-            RECT rc;
-            GetWindowRect(h, &rc);
-            MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rc), 2);
+        for (const auto& [h, rc] : ShownChildren(hClient)) {
             EXPECT_TRUE(rc.left - rcFrame.left >= 0 && rc.top - rcFrame.top >= 0 && rc.left < rcClient.right - 40 &&
                         rc.top < rcClient.bottom - 40) << rc.left << "," << rc.top;
             corners.push_back({rc.left, rc.top});
