@@ -69,6 +69,10 @@ ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line)
     life.dLineFilled = std::max(life.dLineFilled, line.dFilled);
     NoteQuantity(life, line.dQuantity, line.dFilled);
     if (IsNewer(life, line)) {
+        // The order moved on by what the lines tell for sure: its quantity is no longer in doubt.
+        if (!life.shown.IsKept() || line.dFilled != life.shown.dFilled || line.dQuantity != life.shown.dQuantity ||
+            IsEndedOrderStatus(line.nStatus))
+            life.dDoubted = 0;
         // A line told again leaves the kept line as unplaced as it was.
         if (IsUnplaced(life.shown, line.dQuantity, line.dFilled, line.nStatus))
             life.other = std::move(life.shown);
@@ -79,13 +83,16 @@ ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line)
         life.shown = ORDER_LINE_COPY(*line.pLine, line.nMap, line.dQuantity, line.dFilled, line.nStatus);
         return ORDER_ROW_TAKES_LINE;
     }
-    if (IsUnplaced(life.shown, line.dQuantity, line.dFilled, line.nStatus))
+    if (IsUnplaced(life.shown, line.dQuantity, line.dFilled, line.nStatus)) {
         life.other = ORDER_LINE_COPY(*line.pLine, line.nMap, line.dQuantity, line.dFilled, line.nStatus);
+        life.dDoubted = line.dQuantity;
+    }
     // An older line may tell that the quantity shown came first: the line kept beside it stands.
     const ORDER_LINE_COPY& other = life.other;
     if (other.IsKept() && IsUnplaced(life.shown, other.dQuantity, other.dFilled, other.nStatus) &&
         life.FirstCount(other.dQuantity) > life.FirstCount(life.shown.dQuantity)) {
         std::swap(life.shown, life.other);
+        life.dDoubted = life.other.dQuantity;
         return ORDER_ROW_TAKES_KEPT;
     }
     return ORDER_ROW_KEEPS;
@@ -124,6 +131,12 @@ ORDER_LIFE& LifeOf(ORDER_LIVES& lives, std::string_view order)
     if (it != lives.end())
         return it->second;
     return lives.try_emplace(std::string(order)).first->second;
+}
+
+double DoubtedQuantityOf(const ORDER_LIVES& lives, std::string_view order)
+{
+    const auto it = lives.find(order);
+    return it != lives.end() && it->second.nEnded == 0 ? it->second.dDoubted : 0;
 }
 
 std::unique_ptr<CServerMessage> COrderWaitingLines::Add(const CServerMessage& line)

@@ -11,6 +11,9 @@
 //   is the change's line when that quantity first showed at more fills than the row's (the
 //   quantity it replaced was there before it), and older when at fewer. Until the lines tell,
 //   the later one stands, and the other is kept in case an older line comes to tell it.
+// A line of another quantity at as many fills, taken as older, may as well be a change back to
+// a quantity the order had before: no field of the lines tells the two apart. The record then
+// holds that quantity in doubt until a line of more fills, an end or a new quantity settles it.
 // Filled is the most that a line, a reply's row or the order's distinct trades tell: a trade
 // told after a reply may be one the reply counted, so it counts only past what the reply and
 // the order's lines count; the order's next line tells the rest.
@@ -59,6 +62,7 @@ struct ORDER_LIFE
     ORDER_LINE_COPY shown;      // the newest line as far as the lines tell; the row shows it
     ORDER_LINE_COPY other;      // a line of as many fills whose quantity the lines have not placed
     std::vector<std::pair<double, double>> firstCounts;    // each quantity shown, the fewest fills counted with it
+    double dDoubted = 0;        // a quantity the order may have now instead of the shown one; 0: none
 
     double Filled() const { return std::max(dLineFilled, dTraded); }
     // The fewest fills a line of that quantity counted; -1 for a quantity no line showed.
@@ -116,6 +120,8 @@ struct ORDER_NUMBER_HASH
 using ORDER_LIVES = std::unordered_map<std::string, ORDER_LIFE, ORDER_NUMBER_HASH, std::equal_to<>>;
 // The order's record, made when it has none.
 ORDER_LIFE& LifeOf(ORDER_LIVES& lives, std::string_view order);
+// The quantity the order's record holds in doubt; 0 for none or no record.
+double DoubtedQuantityOf(const ORDER_LIVES& lives, std::string_view order);
 
 // Lines that wait for their order's line, found by the order's number (field nOrderField), the
 // oldest first; past nMax the oldest goes.

@@ -5,6 +5,7 @@
 // through a fixed filter (active, filled, cancelled, forward), set again after every load.
 #include "account/AccountTable.h"
 #include "account/OrderLife.h"
+#include "market/TableLinks.h"
 
 #define IDS_TABLE_KSE_ORDERS 51128
 #define IDS_TABLE_KSE_FORWARD_ORDERS 56370
@@ -19,9 +20,10 @@ struct KSE_ORDER_FILTER
     LPCSTR pszCriteria;
 };
 
-class COrderStatusKSETable : public CAccountTable
+class COrderStatusKSETable : public CAccountTable, public IOrderQuantitySource
 {
 public:
+    double GetDoubtedQuantity(LPCSTR pszOrder) const override { return DoubtedQuantityOf(m_lives, pszOrder); }
     // Without a filter the table is the base one, whose notices the variants leave to it.
     explicit COrderStatusKSETable(CZorvatMessageSource* pSource, const KSE_ORDER_FILTER* pFilter = nullptr)
         : CAccountTable(g_orderStatusKSETable, pSource), m_pFilter(pFilter) {}

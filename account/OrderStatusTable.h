@@ -8,15 +8,17 @@
 #include <vector>
 #include "account/AccountTable.h"
 #include "account/OrderLife.h"
+#include "market/TableLinks.h"
 #include "link/ServerMessage.h"
 
 #define IDS_TABLE_US_ORDERS 51110
 
 extern const ACCOUNT_DESC g_orderStatusTable;
 
-class COrderStatusTable : public CAccountTable
+class COrderStatusTable : public CAccountTable, public IOrderQuantitySource
 {
 public:
+    double GetDoubtedQuantity(LPCSTR pszOrder) const override { return DoubtedQuantityOf(m_lives, pszOrder); }
     explicit COrderStatusTable(CZorvatMessageSource* pSource);
 
     void OnOS(CServerMessage* pMsg) override;

@@ -43,6 +43,12 @@ CString GetStockSymbolFrom(UINT nNameId, long nStockId, BOOL bSecond)
     return pSource != nullptr ? pSource->GetStockSymbol(nStockId, bSecond) : CString();
 }
 
+double GetDoubtedQuantityFrom(UINT nNameId, LPCSTR pszOrder)
+{
+    const IOrderQuantitySource* pSource = dynamic_cast<const IOrderQuantitySource*>(FindDataTable(nNameId));
+    return pSource != nullptr && pszOrder != nullptr ? pSource->GetDoubtedQuantity(pszOrder) : 0;
+}
+
 BOOL IsArabicInterface()
 {
     return GetNorvGlobals().m_nLanguage == 1;

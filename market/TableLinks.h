@@ -23,6 +23,15 @@ struct IStockTextSource
 // The symbol that the table of that name id gives; empty while the table does not exist or
 // gives none.
 CString GetStockSymbolFrom(UINT nNameId, long nStockId, BOOL bSecond);
+// What an order-status table knows of an order's quantity beyond its row: a quantity the order
+// may have now instead of the row's, when the server's lines could not tell which stands.
+struct IOrderQuantitySource
+{
+    virtual ~IOrderQuantitySource() = default;
+    virtual double GetDoubtedQuantity(LPCSTR pszOrder) const = 0;
+};
+// That quantity from the table of that name id; 0 when there is none or no such table.
+double GetDoubtedQuantityFrom(UINT nNameId, LPCSTR pszOrder);
 // TRUE while the user interface is Arabic.
 BOOL IsArabicInterface();
 // The company of a symbol in its market's symbol list; empty when the list lacks it. With

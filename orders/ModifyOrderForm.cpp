@@ -61,6 +61,13 @@ COleDateTime DateOf(long nDate)
     return date;
 }
 
+// The quantity the order's record holds in doubt beside its row's, empty when none.
+CString DoubtedQuantity(UINT nTableId, long nOrder)
+{
+    const double dDoubted = GetDoubtedQuantityFrom(nTableId, Whole(nOrder));
+    return dDoubted > 0 ? Whole(static_cast<long>(dDoubted)) : CString();
+}
+
 CDataBuffer* FindOrderRow(UINT nTableId, long nOrder)
 {
     CDataTable* pTable = FindDataTable(nTableId);
@@ -93,6 +100,7 @@ BOOL ReadUSRow(long nOrder, OPEN_ORDER* pOrder)
     pOrder->bDurationFixed = pRow->GetLong(UC_DURATION_FIXED) == 1;
     pOrder->strCurrency = pRow->GetText(UC_CURRENCY);
     pOrder->strQuantity = Whole(pRow->GetLong(UC_QUANTITY));
+    pOrder->strDoubted = DoubtedQuantity(IDS_TABLE_US_ORDER_STATUS, nOrder);
     pOrder->strOpen = Shares(pRow->GetLong(UC_OPEN));
     pOrder->strFilled = Shares(pRow->GetLong(UC_FILLED));
     pOrder->goodTill = DateOf(pRow->GetLong(UC_GOOD_TILL));
@@ -145,6 +153,7 @@ BOOL ReadKSERow(long nOrder, OPEN_ORDER* pOrder)
         pOrder->contractDate = DateOf(pRow->GetLong(KC_DATE));
     }
     pOrder->strQuantity = Whole(pRow->GetLong(KC_QUANTITY));
+    pOrder->strDoubted = DoubtedQuantity(IDS_TABLE_KSE_ORDER_STATUS, nOrder);
     pOrder->strOpen = Shares(pRow->GetLong(KC_OPEN));
     pOrder->strFilled = Shares(pRow->GetLong(KC_FILLED));
     pOrder->goodTill = DateOf(pRow->GetLong(KC_GOOD_TILL));
@@ -222,6 +231,8 @@ void CModifyOrderForm::SetOrder(const OPEN_ORDER& order)
         SetText(m_controls.nNotice, "");
     m_loaded = TakeSeriesSnapshot();
     m_loaded.nOrderNumber = nOrder;
+    if (!order.strDoubted.IsEmpty())
+        TellDoubt(1);
     m_pending.ForgetCheck();
     EnableControl(m_controls.nCancel, nOrder != 0);
     EnableModify();
@@ -302,9 +313,14 @@ void CModifyOrderForm::FollowFigures()
     OPEN_ORDER now;
     if (!ReadOpenOrder(GetRoads().bKse, m_nOrder, &now) || now.nOrder != m_nOrder)
         return;
+    const BOOL bNewDoubt = !now.strDoubted.IsEmpty() && now.strDoubted != m_order.strDoubted;
     if (now.strQuantity == m_order.strQuantity && now.dLimit == m_order.dLimit && now.dStop == m_order.dStop &&
-        now.strType == m_order.strType)
+        now.strType == m_order.strType) {
+        m_order.strDoubted = now.strDoubted;
+        if (bNewDoubt)
+            TellDoubt(1);
         return;
+    }
     const BOOL bAllShown = ShowFigures(now, /*bLoad=*/FALSE);
     m_order = now;
     ++m_nChanges;
@@ -314,6 +330,35 @@ void CModifyOrderForm::FollowFigures()
     m_loaded.strStopPrice = IsStopType(m_loaded.nOrderType) ? PriceText(now.dStop) : CString();
     TellChange(bAllShown ? IDS_FORM_ORDER_CHANGED : IDS_FORM_ORDER_CHANGED_TYPED,
                bAllShown ? IDS_FORM_NOTICE_CHANGED : IDS_FORM_NOTICE_CHANGED_TYPED, bAllShown ? 1 : 2);
+    // Whatever changed, the quantity stays in doubt: the notice says so again.
+    if (!now.strDoubted.IsEmpty())
+        TellDoubt(1);
+}
+
+BOOL CModifyOrderForm::IsQuantityInDoubt()
+{
+    if (m_order.strDoubted.IsEmpty())
+        return FALSE;
+    // The lines in doubt may differ in every figure: each one shown must be the trader's.
+    for (const auto& [nId, bTyped] : m_figureTyped)
+        if (!bTyped && !GetText(nId).IsEmpty())
+            return TRUE;
+    return FALSE;
+}
+
+void CModifyOrderForm::TellDoubt(int nPriority)
+{
+    const CString strOrder = Whole(m_nOrder), strQuantity = Shares(atol(m_order.strQuantity)),
+                  strDoubted = Shares(atol(m_order.strDoubted));
+    CString strText;
+    strText.FormatMessage(IDS_FORM_QUANTITY_DOUBTED, static_cast<LPCSTR>(strOrder), static_cast<LPCSTR>(strQuantity),
+                          static_cast<LPCSTR>(strDoubted));
+    ShowMarketInfo(strText, 0, nPriority);
+    if (m_controls.nNotice != 0) {
+        strText.FormatMessage(IDS_FORM_NOTICE_DOUBTED, static_cast<LPCSTR>(strOrder), static_cast<LPCSTR>(strQuantity),
+                              static_cast<LPCSTR>(strDoubted));
+        SetText(m_controls.nNotice, strText);
+    }
 }
 
 void CModifyOrderForm::TellChange(UINT nLine, UINT nNotice, int nPriority)
@@ -359,6 +404,14 @@ void CModifyOrderForm::Submit(BOOL bModify)
     shot.nOrderNumber = m_nOrder;
     if (const UINT nRefusal = CheckModify(shot)) {
         Refuse(nRefusal, nRefusal == IDS_ORDER_NO_QUANTITY ? m_controls.nQuantity : 0);
+        return;
+    }
+    // A quantity the trader did not type goes out only when the lines tell it is the order's.
+    if (bModify && IsQuantityInDoubt()) {
+        TellDoubt(2);
+        if (HasControl(m_controls.nQuantity))
+            ::SetFocus(::GetDlgItem(m_hWnd, m_controls.nQuantity));
+        EnableModify();
         return;
     }
     if (shot.nSide == 1 || shot.nSide == 27)
@@ -459,6 +512,11 @@ void CModifyOrderForm::Review(const ORDER_ROAD& road, int nMode, const CServerMe
             return;
         if (nMode == MODE_MODIFY && m_nChanges != m_nChangesAtSubmit) {
             TellChange(IDS_FORM_ORDER_CHANGED_REVIEWED, IDS_FORM_NOTICE_CHANGED_REVIEWED, 2);
+            EnableModify();
+            return;
+        }
+        if (nMode == MODE_MODIFY && IsQuantityInDoubt()) {
+            TellDoubt(2);
             EnableModify();
             return;
         }

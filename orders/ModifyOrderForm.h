@@ -33,6 +33,11 @@
 #define IDS_FORM_NOTICE_CHANGED          40483
 #define IDS_FORM_NOTICE_CHANGED_TYPED    40484
 #define IDS_FORM_NOTICE_CHANGED_REVIEWED 40485
+// Of our own: the server's lines told the form's order at two quantities ("%2", "%3") with as
+// many filled, in an order that does not tell which stands: a change goes out only with every
+// figure typed.
+#define IDS_FORM_QUANTITY_DOUBTED 40487
+#define IDS_FORM_NOTICE_DOUBTED   40488
 
 // The controls the body drives.
 struct MODIFY_CONTROLS
@@ -59,6 +64,7 @@ struct OPEN_ORDER
     long nMarketCode = 0;
     CString strCurrency;                // US
     CString strQuantity, strOpen, strFilled;
+    CString strDoubted;                 // a quantity it may have instead, which its lines could not settle; empty: none
     double dLimit = 0, dStop = 0;
     COleDateTime goodTill;              // invalid when the row has none
     BOOL bDurationFixed = FALSE;        // US
@@ -162,6 +168,10 @@ private:
     CString PriceOf(const OPEN_ORDER& order) const;
     // The change told in the information window (nLine, at nPriority) and on the form (nNotice).
     void TellChange(UINT nLine, UINT nNotice, int nPriority);
+    // The order's quantity is in doubt and a figure shown is not the trader's: Modify sends nothing.
+    BOOL IsQuantityInDoubt();
+    // The doubt told in the information window (at nPriority) and on the form.
+    void TellDoubt(int nPriority);
     // The order ended with that status: told once (with the server's reference when given), and
     // the form ends.
     void EndWithOrder(long nStatus, LPCSTR pszReference);

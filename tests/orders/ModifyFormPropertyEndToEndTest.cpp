@@ -7,7 +7,9 @@
 // order as the server holds it, with its open and filled parts, and says that the order changed
 // since it opened; an order that ended closed its form with a line telling the end; every change
 // that went out carries exactly what the form showed; and a change reviewed before the other
-// desk's sends nothing.
+// desk's sends nothing. A change back to a quantity the order had at fewer fills reads, in the
+// server's lines, as that quantity's old line come late: the form then says that its quantity is
+// in doubt, and a change goes out only with every figure the trader's own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/common/DialogSteps.h"
 #include "tests/common/Property.h"
+#include "tests/orders/OrderLifeSupport.h"
 #include "tests/orders/OrderTestSupport.h"
 
 namespace {
@@ -92,21 +95,44 @@ struct DESK_MODEL
     long nFilled = 0;
     long nTypedQuantity = 0;    // what the trader typed, 0 for nothing
     int nTypedLimit = 0;
+    long nRead = 0;             // the quantity and limit of the line the terminal takes as the newest
+    int nReadLimit = 0;
+    long nDoubted = 0;          // a quantity the lines told that may be the order's instead; 0: none
     size_t nChanges = 0;        // changes of the order either terminal sent
     size_t nTold = 0;           // the changes the information window told of this order
     size_t nToldAtOpen = 0;     // as many when the form opened: it says the changes since
     std::map<long, long> firstFilled;   // each quantity the order had, the fills it first had them at
     bool bKse() const { return nFamily == 0; }
-    // The order-status record cannot tell a quantity changed back to one it had at fewer fills
-    // from that old line come late: the row shows the later quantity. Such changes are not drawn.
-    bool ComesBack(long nTo) const
+    // The server's line of the order as it now stands. A line of another quantity at as many
+    // fills is older when its quantity showed first at fewer fills: an old line come late and a
+    // change back read the same, so the quantity is in doubt. TRUE when what the terminal reads
+    // changed.
+    bool Note()
     {
-        const auto it = firstFilled.find(nTo);
-        return nTo != nQuantity && it != firstFilled.end() && it->second < nFilled;
+        firstFilled.emplace(nQuantity, nFilled);
+        if (nRead != 0 && nQuantity != nRead && firstFilled[nQuantity] < firstFilled[nRead]) {
+            nDoubted = nQuantity;
+            return false;
+        }
+        const bool bChanged = nQuantity != nRead || nLimit != nReadLimit;
+        if (nQuantity != nRead)
+            nDoubted = 0;
+        nRead = nQuantity;
+        nReadLimit = nLimit;
+        return bChanged;
     }
-    void Note() { firstFilled.emplace(nQuantity, nFilled); }
-    long ShownQuantity() const { return nTypedQuantity != 0 ? nTypedQuantity : nQuantity; }
-    int ShownLimit() const { return nTypedLimit != 0 ? nTypedLimit : nLimit; }
+    // A line of more fills: the order as it stands.
+    void Filled(long nMore)
+    {
+        nFilled += nMore;
+        nRead = 0;
+        nDoubted = 0;
+        Note();
+    }
+    long ShownQuantity() const { return nTypedQuantity != 0 ? nTypedQuantity : nRead; }
+    int ShownLimit() const { return nTypedLimit != 0 ? nTypedLimit : nReadLimit; }
+    // Modify sends nothing but the doubt while a figure shown is not the trader's.
+    bool Refused() const { return nDoubted != 0 && (nTypedQuantity == 0 || nTypedLimit == 0); }
     // The order ended: the trader places another of the family and opens its form on it.
     void Renew()
     {
@@ -197,12 +223,14 @@ struct ModifyFormProperty : COrderStatusSession
         const CDataBuffer* pRow = Row(Family(m).nTable, strOrder);
         return pRow != nullptr && (pRow->GetLong(Family(m).nStatusCol) == CANCELLED || pRow->GetLong(Family(m).nFilledCol) > m.nFilled);
     }
-    // The other desk changes the order; the terminal has its lines and the form has followed.
-    void DeskChange(const DESK_MODEL& m, long nQuantity, int nLimit, long nFilled)
+    // The other desk changes the order; the terminal has its lines and the form has followed:
+    // the row reads as the model after the change does.
+    void DeskChange(const DESK_MODEL& m, long nQuantity, int nLimit, const DESK_MODEL& after)
     {
         const std::vector<std::string> answer =
             pOther->Send(Family(m).pszChange, Body(Family(m).pszChangeBody, nQuantity, PriceOf(m.bKse(), nLimit)));
-        if (!PumpUntil([&] { return RowShows(m, nQuantity, nLimit, nFilled); }, 5000))
+        if (!PumpUntil([&] { return RowShows(m, after.nRead, after.nReadLimit, after.nFilled) &&
+                                    (after.nDoubted == 0 || DoubtedOnForm() == after.nDoubted); }, 5000))
             RC_FAIL("the order's row did not follow the other desk's change; the server answered it:\n" + Joined(answer));
         PumpFor(100);
     }
@@ -243,11 +271,17 @@ struct ModifyFormProperty : COrderStatusSession
         }
         if (nShares > 100)
             pOther->Send(GetMessageMnemonic(Family(m).nPlace), Body(Family(m).pszPlaceBody, nShares - 100, PriceOf(m.bKse(), nAsk)));
-        DeskChange(m, m.nQuantity, nAsk, m.nFilled + 100);
+        // Its fill's line tells the order as it stands, whatever the terminal read before.
+        DESK_MODEL filled = m;
+        filled.nLimit = nAsk;
+        filled.Filled(100);
+        DeskChange(m, m.nQuantity, nAsk, filled);
         if (Form() == nullptr)
             RC_FAIL("the modify form closed");
         RC_ASSERT(Number(ControlText(Form(), IDC_MODIFY_OPEN)) == static_cast<double>(m.nQuantity - m.nFilled - 100));
-        DeskChange(m, m.nQuantity, m.nLimit, m.nFilled + 100);
+        filled.nLimit = m.nLimit;
+        filled.Note();
+        DeskChange(m, m.nQuantity, m.nLimit, filled);
     }
     // The order ended: its form closed, a line told the end (filled, else cancelled) and no
     // change went out but the ones counted; the trader places another and opens its form.
@@ -296,12 +330,26 @@ struct ModifyFormProperty : COrderStatusSession
             RC_FAIL("the modify form closed");
         RC_ASSERT(Number(ControlText(hForm, IDC_MODIFY_QUANTITY)) == static_cast<double>(m.ShownQuantity()));
         RC_ASSERT(static_cast<int>(Number(ControlText(hForm, IDC_MODIFY_LIMIT)) * (m.bKse() ? 1 : 100) + 0.5) == m.ShownLimit());
-        RC_ASSERT(Number(ControlText(hForm, IDC_MODIFY_OPEN)) == static_cast<double>(m.nQuantity - m.nFilled));
+        RC_ASSERT(Number(ControlText(hForm, IDC_MODIFY_OPEN)) == static_cast<double>(m.nRead - m.nFilled));
         RC_ASSERT(Number(ControlText(hForm, IDC_MODIFY_FILLED)) == static_cast<double>(m.nFilled));
         RC_ASSERT(Count(Family(m).pszChange) == m.nChanges);
         RC_ASSERT(Told("meanwhile") + Told("while its review") == m.nTold);
-        RC_ASSERT(ControlText(hForm, IDC_MODIFY_NOTICE).empty() == (m.nTold == m.nToldAtOpen));
+        // A doubt names the quantity the order may have instead, once its line has come.
+        if (m.nDoubted != 0)
+            RC_ASSERT(PumpUntil([&] { return DoubtedOnForm() == m.nDoubted; }, 5000));
+        else
+            RC_ASSERT(ControlText(hForm, IDC_MODIFY_NOTICE).empty() == (m.nTold == m.nToldAtOpen));
     }
+    // The quantity the form's notice holds in doubt ("Quantity 500 or 900? …"); 0 for none.
+    long DoubtedOnForm() const
+    {
+        const std::string strNotice = ControlText(Form(), IDC_MODIFY_NOTICE);
+        const size_t nOr = strNotice.find(" or "), nEnd = strNotice.find('?');
+        return strNotice.rfind("Quantity ", 0) == 0 && nOr < nEnd && nEnd != std::string::npos
+                   ? static_cast<long>(Number(strNotice.substr(nOr + 4, nEnd - nOr - 4)))
+                   : 0;
+    }
+    size_t ToldInDoubt() const { return TimesIn(pRun->InfoText(), "The server's lines told order " + strOrder + " "); }
 };
 
 using DeskCommand = rc::state::Command<DESK_MODEL, ModifyFormProperty>;
@@ -314,7 +362,7 @@ struct ChangedElsewhere : DeskCommand
     ChangedElsewhere(long nQuantityTo, int nLimitDown) : nQuantity(nQuantityTo), nLimit(nLimitDown) {}
     void checkPreconditions(const DESK_MODEL& m) const override
     {
-        RC_PRE(nQuantity > m.nFilled && !m.ComesBack(nQuantity) && (nQuantity != m.nQuantity || Limit(m) != m.nLimit));
+        RC_PRE(nQuantity > m.nFilled && (nQuantity != m.nQuantity || Limit(m) != m.nLimit));
     }
     int Limit(const DESK_MODEL& m) const { return FAMILIES[m.nFamily].nLimit - nLimit * (m.bKse() ? 1 : 25); }
     void apply(DESK_MODEL& m) const override
@@ -322,15 +370,15 @@ struct ChangedElsewhere : DeskCommand
         m.nQuantity = nQuantity;
         m.nLimit = Limit(m);
         ++m.nChanges;
-        ++m.nTold;
-        m.Note();
+        if (m.Note())
+            ++m.nTold;
     }
     void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
     {
         RC_LOG() << (m.bKse() ? "KSE " : "US ") << m.nQuantity << "/" << m.nFilled << ": " << rc::toString(*this) << std::endl;
-        s.DeskChange(m, nQuantity, Limit(m), m.nFilled);
         DESK_MODEL after = m;
         apply(after);
+        s.DeskChange(m, nQuantity, Limit(m), after);
         s.Check(after);
     }
     void show(std::ostream& os) const override { os << "changed elsewhere to " << nQuantity << " at -" << nLimit; }
@@ -354,7 +402,7 @@ struct EndedElsewhere : DeskCommand
             m.Renew();
         } else {
             // To the ask and back.
-            m.nFilled += 100;
+            m.Filled(100);
             m.nChanges += 2;
             m.nTold += 2;
         }
@@ -427,12 +475,19 @@ struct Modified : DeskCommand
     long Elsewhere(const DESK_MODEL& m) const { return nQuantity == m.nQuantity ? nQuantity + 100 : nQuantity; }
     void checkPreconditions(const DESK_MODEL& m) const override
     {
-        // The server takes no quantity within the part filled.
-        RC_PRE(m.ShownQuantity() > m.nFilled && !m.ComesBack(m.ShownQuantity()) &&
-               (nElsewhere != CHANGED_IN_REVIEW || (Elsewhere(m) > m.nFilled && !m.ComesBack(Elsewhere(m)))));
+        // The server takes no quantity within the part filled; a Modify refused opens no review;
+        // a change in the review that the terminal cannot tell from an old line is drawn outside it.
+        RC_PRE(m.ShownQuantity() > m.nFilled && (nElsewhere == NOTHING_ELSEWHERE || !m.Refused()));
+        if (nElsewhere == CHANGED_IN_REVIEW) {
+            DESK_MODEL changed = m;
+            changed.nQuantity = Elsewhere(m);
+            RC_PRE(Elsewhere(m) > m.nFilled && changed.Note());
+        }
     }
     void apply(DESK_MODEL& m) const override
     {
+        if (m.Refused())
+            return;
         if (nElsewhere == CANCELLED_IN_REVIEW) {
             m.Renew();
             return;
@@ -458,12 +513,27 @@ struct Modified : DeskCommand
         RC_LOG() << (m.bKse() ? "KSE " : "US ") << m.nQuantity << "/" << m.nFilled << ": " << rc::toString(*this) << std::endl;
         const HWND hForm = s.Form();
         const size_t nInfoBefore = s.pRun->InfoText().size();
+        if (m.Refused()) {
+            // Nothing goes out: no preview waits (Modify stays enabled); a review would be left.
+            const size_t nDoubtsBefore = s.ToldInDoubt();
+            RunDialogSteps({{IDC_REVIEW_PASSWORD, [](HWND h) { ClickControl(h, IDCANCEL); }}});
+            ClickControl(hForm, IDC_MODIFY_MODIFY);
+            PumpPending();
+            RC_ASSERT(IsWindowEnabled(GetDlgItem(hForm, IDC_MODIFY_MODIFY)));
+            RC_ASSERT(s.ToldInDoubt() == nDoubtsBefore + 1);
+            s.Check(m);
+            return;
+        }
         std::string strStepFailed;
         RunDialogSteps({{IDC_REVIEW_PASSWORD, [&](HWND h) {
                            // A failure here is told after the review, not lost in its timer.
                            try {
-                             if (nElsewhere == CHANGED_IN_REVIEW)
-                                 s.DeskChange(m, Elsewhere(m), m.nLimit, m.nFilled);
+                             if (nElsewhere == CHANGED_IN_REVIEW) {
+                                 DESK_MODEL changed = m;
+                                 changed.nQuantity = Elsewhere(m);
+                                 changed.Note();
+                                 s.DeskChange(m, Elsewhere(m), m.nLimit, changed);
+                             }
                              if (nElsewhere == FILLED_IN_REVIEW)
                                  s.DeskFill(m, true);
                              if (nElsewhere == CANCELLED_IN_REVIEW)
@@ -491,7 +561,7 @@ struct Modified : DeskCommand
             s.CheckEnded(&after, nInfoBefore, nElsewhere == FILLED_IN_REVIEW);
         } else {
             // What went out is what the form showed: the trader's text, else the order's.
-            RC_ASSERT(PumpUntil([&] { return s.RowShows(m, m.ShownQuantity(), m.ShownLimit(), m.nFilled) && s.Form() == nullptr; }, 5000));
+            RC_ASSERT(PumpUntil([&] { return s.RowShows(m, after.nRead, after.nReadLimit, m.nFilled) && s.Form() == nullptr; }, 5000));
             const std::vector<std::string> body = BodyOf(s.Requests({s.Family(m).pszChange}).back());
             RC_ASSERT(body.size() > s.Family(m).nLimitField);
             RC_ASSERT(body[s.Family(m).nQuantityField] == std::to_string(m.ShownQuantity()));
@@ -547,4 +617,18 @@ TEST_F(ModifyFormProperty, ALimitTypedStaysAfterTheOrderTookItsPriceAndTheFieldW
     Start();
     Replay(*this, 1, {std::make_shared<Typed>(true, 5), std::make_shared<ChangedElsewhere>(300, 2),
                       std::make_shared<Typed>(false, 1), std::make_shared<ChangedElsewhere>(500, 4)});
+}
+
+// Found by the property: a KSE order partly filled, changed elsewhere to 500 and then back to the
+// 700 it had before the fill, which its lines cannot tell from 700's old line come late: the form
+// says the quantity is in doubt, Modify with the order's figures sends nothing, and with the
+// trader's own quantity and limit it goes out.
+TEST_F(ModifyFormProperty, AQuantityChangedBackAtAsManyFillsIsInDoubtUntilTheTraderTypesIt)
+{
+    Start();
+    Replay(*this, 0, {std::make_shared<ChangedElsewhere>(700, 0), std::make_shared<EndedElsewhere>(PART_FILLED),
+                      std::make_shared<ChangedElsewhere>(500, 0), std::make_shared<ChangedElsewhere>(700, 2),
+                      std::make_shared<Modified>(NOTHING_ELSEWHERE, 100), std::make_shared<Typed>(false, 5),
+                      std::make_shared<Modified>(NOTHING_ELSEWHERE, 100), std::make_shared<Typed>(true, 1),
+                      std::make_shared<Modified>(NOTHING_ELSEWHERE, 100)});
 }
