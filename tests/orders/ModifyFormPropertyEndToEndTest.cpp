@@ -621,14 +621,15 @@ TEST_F(ModifyFormProperty, ALimitTypedStaysAfterTheOrderTookItsPriceAndTheFieldW
 
 // Found by the property: a KSE order partly filled, changed elsewhere to 500 and then back to the
 // 700 it had before the fill, which its lines cannot tell from 700's old line come late: the form
-// says the quantity is in doubt, Modify with the order's figures sends nothing, and with the
-// trader's own quantity and limit it goes out.
+// says the quantity is in doubt, also after another change of its price, Modify with the order's
+// figures sends nothing, and with the trader's own quantity and limit it goes out.
 TEST_F(ModifyFormProperty, AQuantityChangedBackAtAsManyFillsIsInDoubtUntilTheTraderTypesIt)
 {
     Start();
     Replay(*this, 0, {std::make_shared<ChangedElsewhere>(700, 0), std::make_shared<EndedElsewhere>(PART_FILLED),
                       std::make_shared<ChangedElsewhere>(500, 0), std::make_shared<ChangedElsewhere>(700, 2),
-                      std::make_shared<Modified>(NOTHING_ELSEWHERE, 100), std::make_shared<Typed>(false, 5),
+                      std::make_shared<Modified>(NOTHING_ELSEWHERE, 100), std::make_shared<ChangedElsewhere>(500, 4),
+                      std::make_shared<Typed>(false, 5),
                       std::make_shared<Modified>(NOTHING_ELSEWHERE, 100), std::make_shared<Typed>(true, 1),
                       std::make_shared<Modified>(NOTHING_ELSEWHERE, 100)});
 }
