@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -450,9 +451,22 @@ struct CTicketRun
         const bool bMayApply = bLookupMayApply && !(bInReview && s.Requests(CHECKS).size() > nChecksBeforeSubmit);
         const std::vector<std::string> before = Reading();
         const size_t nInfo = s.pRun->InfoText().size();
-        const size_t nAsked = s.Count("RN"), nAnnouncements = s.Count("NY");
+        const size_t nAnnouncements = s.Count("NY");
         s.App().SendRequest(MSG_NY, "");
-        const bool bRead = PumpUntil([&] { return s.Count("NY") > nAnnouncements && lookups.nRead >= nAsked; }, 10000);
+        // The lookups asked before this announcement, as the server received them: counted before
+        // it was sent, the last may not have reached the server yet; an answer read may ask again.
+        const auto AskedBefore = [&] {
+            size_t nAnnounced = 0, nLookups = 0;
+            for (const std::string& strLine : s.Requests({"RN", "NY"})) {
+                nAnnounced += strLine.rfind("&NY|", 0) == 0 ? 1 : 0;
+                if (nAnnounced > nAnnouncements)
+                    return nLookups;
+                nLookups += strLine.rfind("&RN|", 0) == 0 ? 1 : 0;
+            }
+            return SIZE_MAX;
+        };
+        const bool bRead = PumpUntil([&] { return lookups.nRead >= AskedBefore(); }, 10000);
+        const size_t nAsked = AskedBefore();
         RC_LOG() << "lookups answered: " << lookups.nRead << " of " << nAsked << (bMayApply ? "" : ", changing nothing") << "\n";
         RC_ASSERT(bRead);
         if (bInReview && !bMayApply) {
