@@ -531,19 +531,23 @@ TEST(TableWindowArea, CutArabicNameKeepsItsFirstWord)
 // A value whose column holds it, at every scroll of either direction: whole where it stands
 // inside the pane; where the pane's edge cuts it, the part in view with the cut mark at the cut
 // side, inside the pane, so that it never reads as another value; never '#', which says only that
-// the column is too narrow. A title the edge cuts likewise.
+// the column is too narrow. A title the edge cuts likewise, and a text, which has no place of its
+// own in its cell: whole inside the pane, or cut with the mark at the side the edge cuts, whichever
+// way it reads.
 TEST(TableWindowArea, ValuesCutByThePanesEdgeShowTheCutWithItsMark)
 {
     const std::string strMark = CUT_MARK;
+    CActiveCodePage arabic(1256);
     for (BOOL bMirrored : {FALSE, TRUE}) {
         std::unique_ptr<CRightToLeft> pRtl(bMirrored ? new CRightToLeft : nullptr);
         CGridTable table;
         table.Add(8200);    // last 1,125.000
+        TBCellSlot* pBlock = table.t.NewBlock();
+        PutText(table.t, pBlock, GRID_COL_SYMBOL, TbUtf8ToCodePage("بنك الخليج", 1256).c_str());
+        table.t.Insert(pBlock);
         CGridWindow grid(table.View(), 150, 120);
         CTableWindowArea& pane = grid->GetScrollPane();
-        CViewRow row;
-        ASSERT_TRUE(table.View().GetRow(row, 0));
-        int nCutStart = 0, nCutEnd = 0, nTitlesCut = 0;
+        int nCutStart = 0, nCutEnd = 0, nTitlesCut = 0, nTextsCut = 0;
         HDC hdc = GetDC(grid.Hwnd());
         grid->PrepareDC(hdc);
         for (int nOffset = 0; nOffset <= pane.GetMaxOffset(); nOffset += 3) {
@@ -574,28 +578,38 @@ TEST(TableWindowArea, ValuesCutByThePanesEdgeShowTheCutWithItsMark)
                         << strTitle << " of " << strWholeTitle << " at offset " << nOffset << ", mirrored " << bMirrored;
                     EXPECT_TRUE(rcText.left >= pane.GetCellRect().left && rcText.right <= pane.GetCellRect().right) << strTitle;
                 }
-                if (!pane.GetShownCellText(0, nCol, &strShown, &rc) || !row.GetText(strFull, nCol) || IsRectEmpty(&rcCol)
-                    || strcmp(strFull, "S8200") == 0)
-                    continue;
-                const std::string strText(strShown), strWhole(strFull);
-                const RECT& rcCells = pane.GetCellRect();
-                const std::string strWhere = strText + " of " + strWhole + " at offset " + std::to_string(nOffset) + ", mirrored "
-                                             + std::to_string(bMirrored);
-                EXPECT_EQ(std::string::npos, strText.find('#')) << strWhere;
-                if (strText == strWhole) {
-                    EXPECT_TRUE(rc.left >= rcCol.left && rc.right <= rcCol.right) << strWhere;
-                    continue;
-                }
-                EXPECT_TRUE(rc.left >= rcCells.left && rc.right <= rcCells.right) << strWhere;
-                if (strText.empty() || strText == strMark)
-                    continue;
-                if (strText.starts_with(strMark)) {
-                    ++nCutStart;
-                    EXPECT_TRUE(strWhole.ends_with(strText.substr(strMark.size()))) << strWhere;
-                } else {
-                    ++nCutEnd;
-                    EXPECT_TRUE(strText.ends_with(strMark) && strWhole.starts_with(strText.substr(0, strText.size() - strMark.size())))
-                        << strWhere;
+                for (int nLine : {0, 1}) {
+                    CViewRow row;
+                    if (!pane.GetShownCellText(nLine, nCol, &strShown, &rc) || !table.View().GetRow(row, nLine)
+                        || !row.GetText(strFull, nCol) || IsRectEmpty(&rcCol))
+                        continue;
+                    const std::string strText(strShown), strWhole(strFull);
+                    const RECT& rcCells = pane.GetCellRect();
+                    const std::string strWhere = strText + " of " + strWhole + " at offset " + std::to_string(nOffset)
+                                                 + ", mirrored " + std::to_string(bMirrored);
+                    const bool bText = table.View().GetColumnOrder().GetColumnIndex(nCol) == GRID_COL_SYMBOL;
+                    EXPECT_EQ(std::string::npos, strText.find('#')) << strWhere;
+                    if (strText == strWhole) {
+                        EXPECT_TRUE(rc.left >= rcCol.left && rc.right <= rcCol.right) << strWhere;
+                        EXPECT_TRUE(!bText || (rc.left >= rcCells.left && rc.right <= rcCells.right)) << strWhere;
+                        continue;
+                    }
+                    EXPECT_TRUE(rc.left >= rcCells.left && rc.right <= rcCells.right) << strWhere;
+                    if (strText.empty() || strText == strMark)
+                        continue;
+                    nTextsCut += bText;
+                    // The mark stands at the side the edge cuts: first in a text read left to
+                    // right, last in one read right to left.
+                    const bool bLeft = rcCol.left < rcCells.left, bRtl = CellReadingFlag(strFull) != 0;
+                    EXPECT_EQ(bLeft != bRtl, strText.starts_with(strMark)) << strWhere;
+                    if (strText.starts_with(strMark)) {
+                        ++nCutStart;
+                        EXPECT_TRUE(strWhole.ends_with(strText.substr(strMark.size()))) << strWhere;
+                    } else {
+                        ++nCutEnd;
+                        EXPECT_TRUE(strText.ends_with(strMark) && strWhole.starts_with(strText.substr(0, strText.size() - strMark.size())))
+                            << strWhere;
+                    }
                 }
             }
         }
@@ -604,6 +618,7 @@ TEST(TableWindowArea, ValuesCutByThePanesEdgeShowTheCutWithItsMark)
         EXPECT_LT(0, nCutStart) << "mirrored " << bMirrored;
         EXPECT_LT(0, nCutEnd) << "mirrored " << bMirrored;
         EXPECT_LT(0, nTitlesCut) << "mirrored " << bMirrored;
+        EXPECT_LT(2, nTextsCut) << "mirrored " << bMirrored;
     }
 }
 
