@@ -292,7 +292,8 @@ TEST_F(WorkspaceFixture, WindowsSavedInOneLanguageComeBackInTheOther)
         EXPECT_EQ(rcClient.right, outer(pWindow->m_hWnd).right) << "frame " << cxFrame;
     }
     // Maximised meanwhile, it is restored at the client's right; saved while the frame is
-    // minimised, the file keeps the width the windows stand in.
+    // minimised, the file keeps the width the windows stand in, not the last file's.
+    shell.App().SaveWorkspace();
     pWindow->MDIMaximize();
     shell.Frame()->MoveWindow(0, 0, 700, 500);
     pWindow->MDIRestore();
