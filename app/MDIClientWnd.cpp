@@ -47,8 +47,9 @@ void CMDIClientWnd::OnSize(UINT nType, int cx, int cy)
 {
     Invalidate(TRUE);
     Default();
-    (void)nType;
-    (void)cx;
+    // A minimised frame leaves its client no width; the windows keep their places.
+    if (nType != SIZE_MINIMIZED && cx > 0)
+        m_cxPlaces = cx;
     (void)cy;
 }
 

@@ -11,6 +11,9 @@ public:
     // Id 0: no picture. A picture the resources lack leaves the plain background.
     void SetBackground(UINT nBitmapId);
     BOOL HasBackground() const { return m_hBitmap != nullptr; }
+    // The width the windows' places are measured in: the client's last while the frame was not
+    // minimised; 0 before it was first sized.
+    int GetPlacesWidth() const { return m_cxPlaces; }
 
 protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -20,4 +23,5 @@ protected:
 
 private:
     HBITMAP m_hBitmap = nullptr;        // owned
+    int m_cxPlaces = 0;
 };

@@ -43,10 +43,9 @@ void CNorvMainFrame::SaveFrameSettings()
     settings.WriteWindowPlacement("WinPlace", &wp);
     // The windows' places are measured in the client: its width lets a right-to-left load keep
     // them at the client's right in a wider one.
-    RECT rcClient = {};
-    if (m_hWndMDIClient != nullptr && ::GetClientRect(m_hWndMDIClient, &rcClient) && rcClient.right > 0) {
-        settings.WriteInt("ClientWidth", rcClient.right);
-        NoteWorkspaceClientWidth(rcClient.right);
+    if (const int cxClient = m_wndClient.GetPlacesWidth(); cxClient > 0) {
+        settings.WriteInt("ClientWidth", cxClient);
+        NoteWorkspaceClientWidth(cxClient);
     }
     // A workspace saved with fewer windows than the last must not bring the others back.
     ResetZOrder();

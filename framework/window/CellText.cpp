@@ -43,14 +43,15 @@ int TextWidth(HDC hdc, const char* pszText, int nLength)
     return size.cx;
 }
 
-// A value laid out at rc that the pane's edge cuts (rc passes nLow..nHigh): what of it is in
+// A text laid out at rc that the pane's edge cuts (rc passes nLow..nHigh): what of it is in
 // view with the cut mark where the edge cuts it, so that "13,888,887.750" cut at its end never
-// reads as 13,888,887.7 nor cut at its start as 87.750. Cut at both ends only a mark says so.
-void MarkCutValue(HDC hdc, char* pszText, size_t nSize, RECT* prc, int nLow, int nHigh, UINT* puAlign)
+// reads as 13,888,887.7 nor cut at its start as 87.750, nor "Regular" as "Regul". Cut at both
+// ends only a mark says so. Read right to left, the left edge cuts the text's end.
+void MarkCutValue(HDC hdc, char* pszText, size_t nSize, RECT* prc, int nLow, int nHigh, UINT* puAlign, BOOL bRtlReading = FALSE)
 {
     const BOOL bCutStart = prc->left < nLow, bCutEnd = prc->right > nHigh;
     const int nRoom = std::min<int>(prc->right, nHigh) - std::max<int>(prc->left, nLow);
-    const std::string strShown = CutToRoom(hdc, bCutStart && bCutEnd ? "" : pszText, nRoom, bCutStart);
+    const std::string strShown = CutToRoom(hdc, bCutStart && bCutEnd ? "" : pszText, nRoom, bRtlReading ? bCutEnd : bCutStart);
     snprintf(pszText, nSize, "%s", strShown.c_str());
     prc->left = std::max<int>(prc->left, nLow);
     prc->right = std::min<int>(prc->right, nHigh);
@@ -137,6 +138,12 @@ void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room,
         // A cut text, or one wider than its room, stands at its reading start.
         if (bCut || (hdc && pszText && nWidth > rc.right - rc.left))
             uAlign = (uReading & DT_RTLREADING) ? DT_RIGHT : DT_LEFT;
+        const int xText = uAlign == DT_RIGHT ? rc.right - nWidth : uAlign == DT_CENTER ? (rc.left + rc.right - nWidth) / 2 : rc.left;
+        if (!room.bTextSlides && pszText && nSize >= 2 && (xText < room.rcShown.left || xText + nWidth > room.rcShown.right)) {
+            rc.left = xText;
+            rc.right = xText + nWidth;
+            MarkCutValue(hdc, pszText, nSize, &rc, room.rcShown.left, room.rcShown.right, &uAlign, uReading & DT_RTLREADING);
+        }
     }
     *prcText = rc;
     *puFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | uAlign | CellReadingFlag(pszText, CodePageOf(hdc));

@@ -681,13 +681,13 @@ struct ShownValues : CAccountSession
                 EXPECT_TRUE(!bFigure || bWhole || bMarkedCut || strText == strMark || strText.empty())
                     << strWhere << ": " << strTitle << " shows " << strText << " of " << strWhole << " at " << rcShown.left << ".."
                     << rcShown.right << " in " << rcCells.left << ".." << rcCells.right;
-                // A text its column cuts (a name, a code's word that gave its room) shows the cut
-                // mark at its end, never a shorter word ("Regula" for "Regular board"); one the
-                // pane's edge cuts stands at its place, where scrolling brings the rest.
+                // A text its column or the pane's edge cuts (a name, a code's word that gave its
+                // room) shows the cut mark at the cut side, never a shorter word ("Regula" for
+                // "Regular board"); the information window's messages slide whole under its edge.
                 const bool bInCells = rcShown.left >= rcCells.left && rcShown.right <= rcCells.right;
-                const bool bTextMarked = strText == strMark
-                                         || (strText.ends_with(strMark) && strWhole.starts_with(strText.substr(0, strText.size() - strMark.size())));
-                EXPECT_TRUE(bFigure || strText.empty() || (strText == strWhole ? nWidth <= rcShown.right - rcShown.left || !bInCells : bTextMarked))
+                EXPECT_TRUE(bFigure || strText.empty() || strText == strMark
+                            || (strText == strWhole ? (nWidth <= rcShown.right - rcShown.left && bInCells) || grid.DoTextsSlideUnderTheEdge()
+                                                    : bMarkedCut))
                     << strWhere << ": " << strTitle << " shows " << strText << " of " << strWhole << " in " << nWidth << "/"
                     << rcShown.right - rcShown.left;
                 // A key figure gives none of its room: its text stands whole.

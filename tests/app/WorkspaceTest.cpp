@@ -291,13 +291,28 @@ TEST_F(WorkspaceFixture, WindowsSavedInOneLanguageComeBackInTheOther)
         ::GetClientRect(hClient, &rcClient);
         EXPECT_EQ(rcClient.right, outer(pWindow->m_hWnd).right) << "frame " << cxFrame;
     }
+    // Maximised meanwhile, it is restored at the client's right; saved while the frame is
+    // minimised, the file keeps the width the windows stand in, not the last file's.
+    shell.App().SaveWorkspace();
+    pWindow->MDIMaximize();
+    shell.Frame()->MoveWindow(0, 0, 700, 500);
+    pWindow->MDIRestore();
+    ::GetClientRect(hClient, &rcClient);
+    EXPECT_EQ(rcClient.right, outer(pWindow->m_hWnd).right) << "restored";
+    const int cxSaved = rcClient.right;
+    shell.Frame()->ShowWindow(SW_MINIMIZE);
+    shell.App().SaveWorkspace();
+    shell.Frame()->ShowWindow(SW_RESTORE);
+    shell.Frame()->MoveWindow(0, 0, 780, 500);
+    shell.App().LoadWorkspace(shell.App().GetWorkspaceFile(), TRUE);
+    ::GetClientRect(hClient, &rcClient);
+    EXPECT_EQ(rcClient.right, outer(pWindow->m_hWnd).right) << "saved with the frame minimised";
     {
         // Left to right the reading start is the client's left: the same file leaves it where it stood.
         CTestLanguage english(1252);
         shell.Frame()->ModifyStyleEx(WS_EX_RTLREADING, 0);
-        shell.Frame()->MoveWindow(0, 0, 780, 500);
         shell.App().LoadWorkspace(shell.App().GetWorkspaceFile(), TRUE);
-        EXPECT_EQ(560, outer(pWindow->m_hWnd).right);
+        EXPECT_EQ(cxSaved, outer(pWindow->m_hWnd).right);
     }
     remake(-1);
 }

@@ -694,8 +694,12 @@ LRESULT OnSize(HWND hClient, WPARAM wParam, LPARAM lParam)
     const int cx = LOWORD(lParam);
     if (pState && pState->cxLast > 0 && cx > 0 && cx != pState->cxLast && ReadsRightToLeft(hClient)) {
         for (HWND hChild = GetWindow(hClient, GW_CHILD); hChild != nullptr; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
-            if (IsZoomed(hChild) || IsIconic(hChild))
+            if (IsZoomed(hChild) || IsIconic(hChild)) {
+                // Its restored place moves with them, so that it comes back beside them.
+                if (TbWindow* pWnd = TbFindWindow(hChild))
+                    OffsetRect(&pWnd->rcNormal, cx - pState->cxLast, 0);
                 continue;
+            }
             RECT rc;
             GetWindowRect(hChild, &rc);
             MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rc), 2);

@@ -47,6 +47,17 @@ public:
     ~CRightToLeft() { GetNorvGlobals().SetRightToLeft(FALSE); }
 };
 
+// The code page texts are read and drawn in, for the life of a test.
+class CActiveCodePage
+{
+public:
+    explicit CActiveCodePage(UINT nPage) : m_nOld(GetACP()) { TbSetActiveCodePage(nPage); }
+    ~CActiveCodePage() { TbSetActiveCodePage(m_nOld); }
+
+private:
+    UINT m_nOld;
+};
+
 }  // namespace
 
 TEST(TableWindowArea, HitTestsAndLineRectangles)
@@ -393,8 +404,9 @@ TEST(TableWindowArea, EconomicRepaintsEndAsAWholeRepaint)
 }
 
 namespace {
-// Which pixel columns of a band hold dark ink ('#') and which not ('.'), blank ends dropped.
-std::string InkAcross(HDC hdc, const RECT& rc)
+// Which pixel columns of a band hold dark ink ('#') and which not ('.'), blank ends dropped
+// unless bWhere: then they say where in the band the ink stands.
+std::string InkAcross(HDC hdc, const RECT& rc, bool bWhere = false)
 {
     std::string strInk;
     for (int x = rc.left; x < rc.right; ++x) {
@@ -405,12 +417,15 @@ std::string InkAcross(HDC hdc, const RECT& rc)
         }
         strInk += bInk ? '#' : '.';
     }
+    if (bWhere)
+        return strInk;
     const size_t nFirst = strInk.find('#');
     return nFirst == std::string::npos ? "" : strInk.substr(nFirst, strInk.rfind('#') - nFirst + 1);
 }
 
-// The ink of a text drawn black on white in the font.
-std::string InkOfText(HFONT hFont, const std::string& strText)
+// The ink of a text drawn black on white in the font; with nRoom, in a band that wide with its
+// blank ends, at the side and in the reading order uFormat gives.
+std::string InkOfText(HFONT hFont, const std::string& strText, int nRoom = 0, UINT uFormat = DT_LEFT)
 {
     HDC hdcScreen = GetDC(nullptr);
     HDC hdc = CreateCompatibleDC(hdcScreen);
@@ -422,9 +437,9 @@ std::string InkOfText(HFONT hFont, const std::string& strText)
     FillRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetTextColor(hdc, RGB(0, 0, 0));
     SetBkMode(hdc, TRANSPARENT);
-    RECT rcText = {10, 10, 390, 30};
-    DrawTextA(hdc, strText.c_str(), -1, &rcText, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-    const std::string strInk = InkAcross(hdc, rc);
+    RECT rcText = {10, 10, nRoom > 0 ? 10 + nRoom : 390, 30};
+    DrawTextA(hdc, strText.c_str(), -1, &rcText, uFormat | DT_SINGLELINE | DT_NOPREFIX);
+    const std::string strInk = nRoom > 0 ? InkAcross(hdc, {rcText.left, 0, rcText.right, 40}, /*bWhere=*/true) : InkAcross(hdc, rc);
     SelectObject(hdc, hOldFont);
     SelectObject(hdc, hOldBitmap);
     DeleteObject(hBitmap);
@@ -516,19 +531,23 @@ TEST(TableWindowArea, CutArabicNameKeepsItsFirstWord)
 // A value whose column holds it, at every scroll of either direction: whole where it stands
 // inside the pane; where the pane's edge cuts it, the part in view with the cut mark at the cut
 // side, inside the pane, so that it never reads as another value; never '#', which says only that
-// the column is too narrow. A title the edge cuts likewise.
+// the column is too narrow. A title the edge cuts likewise, and a text, which has no place of its
+// own in its cell: whole inside the pane, or cut with the mark at the side the edge cuts, whichever
+// way it reads.
 TEST(TableWindowArea, ValuesCutByThePanesEdgeShowTheCutWithItsMark)
 {
     const std::string strMark = CUT_MARK;
+    CActiveCodePage arabic(1256);
     for (BOOL bMirrored : {FALSE, TRUE}) {
         std::unique_ptr<CRightToLeft> pRtl(bMirrored ? new CRightToLeft : nullptr);
         CGridTable table;
         table.Add(8200);    // last 1,125.000
+        TBCellSlot* pBlock = table.t.NewBlock();
+        PutText(table.t, pBlock, GRID_COL_SYMBOL, TbUtf8ToCodePage("بنك الخليج", 1256).c_str());
+        table.t.Insert(pBlock);
         CGridWindow grid(table.View(), 150, 120);
         CTableWindowArea& pane = grid->GetScrollPane();
-        CViewRow row;
-        ASSERT_TRUE(table.View().GetRow(row, 0));
-        int nCutStart = 0, nCutEnd = 0, nTitlesCut = 0;
+        int nCutStart = 0, nCutEnd = 0, nTitlesCut = 0, nTextsCut = 0;
         HDC hdc = GetDC(grid.Hwnd());
         grid->PrepareDC(hdc);
         for (int nOffset = 0; nOffset <= pane.GetMaxOffset(); nOffset += 3) {
@@ -559,28 +578,38 @@ TEST(TableWindowArea, ValuesCutByThePanesEdgeShowTheCutWithItsMark)
                         << strTitle << " of " << strWholeTitle << " at offset " << nOffset << ", mirrored " << bMirrored;
                     EXPECT_TRUE(rcText.left >= pane.GetCellRect().left && rcText.right <= pane.GetCellRect().right) << strTitle;
                 }
-                if (!pane.GetShownCellText(0, nCol, &strShown, &rc) || !row.GetText(strFull, nCol) || IsRectEmpty(&rcCol)
-                    || strcmp(strFull, "S8200") == 0)
-                    continue;
-                const std::string strText(strShown), strWhole(strFull);
-                const RECT& rcCells = pane.GetCellRect();
-                const std::string strWhere = strText + " of " + strWhole + " at offset " + std::to_string(nOffset) + ", mirrored "
-                                             + std::to_string(bMirrored);
-                EXPECT_EQ(std::string::npos, strText.find('#')) << strWhere;
-                if (strText == strWhole) {
-                    EXPECT_TRUE(rc.left >= rcCol.left && rc.right <= rcCol.right) << strWhere;
-                    continue;
-                }
-                EXPECT_TRUE(rc.left >= rcCells.left && rc.right <= rcCells.right) << strWhere;
-                if (strText.empty() || strText == strMark)
-                    continue;
-                if (strText.starts_with(strMark)) {
-                    ++nCutStart;
-                    EXPECT_TRUE(strWhole.ends_with(strText.substr(strMark.size()))) << strWhere;
-                } else {
-                    ++nCutEnd;
-                    EXPECT_TRUE(strText.ends_with(strMark) && strWhole.starts_with(strText.substr(0, strText.size() - strMark.size())))
-                        << strWhere;
+                for (int nLine : {0, 1}) {
+                    CViewRow row;
+                    if (!pane.GetShownCellText(nLine, nCol, &strShown, &rc) || !table.View().GetRow(row, nLine)
+                        || !row.GetText(strFull, nCol) || IsRectEmpty(&rcCol))
+                        continue;
+                    const std::string strText(strShown), strWhole(strFull);
+                    const RECT& rcCells = pane.GetCellRect();
+                    const std::string strWhere = strText + " of " + strWhole + " at offset " + std::to_string(nOffset)
+                                                 + ", mirrored " + std::to_string(bMirrored);
+                    const bool bText = table.View().GetColumnOrder().GetColumnIndex(nCol) == GRID_COL_SYMBOL;
+                    EXPECT_EQ(std::string::npos, strText.find('#')) << strWhere;
+                    if (strText == strWhole) {
+                        EXPECT_TRUE(rc.left >= rcCol.left && rc.right <= rcCol.right) << strWhere;
+                        EXPECT_TRUE(!bText || (rc.left >= rcCells.left && rc.right <= rcCells.right)) << strWhere;
+                        continue;
+                    }
+                    EXPECT_TRUE(rc.left >= rcCells.left && rc.right <= rcCells.right) << strWhere;
+                    if (strText.empty() || strText == strMark)
+                        continue;
+                    nTextsCut += bText;
+                    // The mark stands at the side the edge cuts: first in a text read left to
+                    // right, last in one read right to left.
+                    const bool bLeft = rcCol.left < rcCells.left, bRtl = CellReadingFlag(strFull) != 0;
+                    EXPECT_EQ(bLeft != bRtl, strText.starts_with(strMark)) << strWhere;
+                    if (strText.starts_with(strMark)) {
+                        ++nCutStart;
+                        EXPECT_TRUE(strWhole.ends_with(strText.substr(strMark.size()))) << strWhere;
+                    } else {
+                        ++nCutEnd;
+                        EXPECT_TRUE(strText.ends_with(strMark) && strWhole.starts_with(strText.substr(0, strText.size() - strMark.size())))
+                            << strWhere;
+                    }
                 }
             }
         }
@@ -589,6 +618,7 @@ TEST(TableWindowArea, ValuesCutByThePanesEdgeShowTheCutWithItsMark)
         EXPECT_LT(0, nCutStart) << "mirrored " << bMirrored;
         EXPECT_LT(0, nCutEnd) << "mirrored " << bMirrored;
         EXPECT_LT(0, nTitlesCut) << "mirrored " << bMirrored;
+        EXPECT_LT(2, nTextsCut) << "mirrored " << bMirrored;
     }
 }
 
@@ -599,8 +629,13 @@ TEST(TableWindowArea, ValuesCutByThePanesEdgeShowTheCutWithItsMark)
 // the focus frame's sides among them.
 TEST(TableWindowArea, CellTextStandsWholeAtItsPlaceOrShowsMarks)
 {
+    CActiveCodePage arabic(1256);
+    const std::string strName = TbUtf8ToCodePage("بنك الخليج", 1256);
     CGridTable table;
     table.Add(8204);    // S8204, last 1,125.5: two digits short of its three decimals
+    TBCellSlot* pBlock = table.t.NewBlock();
+    PutText(table.t, pBlock, GRID_COL_SYMBOL, strName.c_str());     // read right to left
+    table.t.Insert(pBlock);
     CTableColumn* pLast = table.View().GetColumnOrder().GetColumn(GRID_COL_LAST);
     pLast->SetMinDecimals(1);
     pLast->m_nAlign = ALIGN_RIGHT;
@@ -643,38 +678,52 @@ TEST(TableWindowArea, CellTextStandsWholeAtItsPlaceOrShowsMarks)
             EXPECT_EQ(c.nEdge, c.nCol == GRID_COL_LAST ? rc.right - (rcCol.right - 1) : rc.left - rcCol.left) << c.pszWhat;
         }
     }
-    // A text narrowed below its own width keeps its start and shows the cut mark at its end,
-    // inside its cell, as it is drawn: never a shorter word ("Regula" for "Regular").
+    // A text narrowed below its own width keeps its start at the side it reads from and shows
+    // the cut mark at the far side, inside its cell, as it is drawn: never a shorter word ("Regula"
+    // for "Regular"), and a name read right to left keeps its first letters at the cell's right.
     const std::string strMark = CUT_MARK;
-    int nCut = 0;
-    for (int nWidth = symbol.cx + 9; nWidth >= 8; nWidth -= 2) {
-        grid->SetColumnWidth(GRID_COL_SYMBOL, nWidth, FALSE);
-        CTBString strShown;
-        RECT rc, rcCol;
-        ASSERT_TRUE(pane.GetShownCellText(0, GRID_COL_SYMBOL, &strShown, &rc) && pane.GetColumnRect(GRID_COL_SYMBOL, &rcCol));
-        const std::string strText(strShown), strWhere = strText + " at " + std::to_string(nWidth);
-        if (symbol.cx <= nWidth - 7) {
-            EXPECT_EQ("S8204", strText) << strWhere;
-            continue;
+    const struct { int nLine; std::string strWhole; UINT uDrawn; } texts[] = {
+        {0, "S8204", DT_LEFT}, {1, strName, DT_RIGHT | DT_RTLREADING}};
+    for (const auto& text : texts) {
+        int nCut = 0;
+        HDC hdcWhole = GetDC(grid.Hwnd());
+        grid->PrepareDC(hdcWhole);
+        SIZE whole = {0, 0};
+        GetTextExtentPoint32A(hdcWhole, text.strWhole.c_str(), static_cast<int>(text.strWhole.size()), &whole);
+        ReleaseDC(grid.Hwnd(), hdcWhole);
+        for (int nWidth = whole.cx + 9; nWidth >= 8; nWidth -= 2) {
+            grid->SetColumnWidth(GRID_COL_SYMBOL, nWidth, FALSE);
+            CTBString strShown;
+            RECT rc, rcCol;
+            ASSERT_TRUE(pane.GetShownCellText(text.nLine, GRID_COL_SYMBOL, &strShown, &rc) && pane.GetColumnRect(GRID_COL_SYMBOL, &rcCol));
+            const std::string strText(strShown), strWhere = strText + " at " + std::to_string(nWidth);
+            if (whole.cx <= nWidth - 7) {
+                EXPECT_EQ(text.strWhole, strText) << strWhere;
+                continue;
+            }
+            ++nCut;
+            EXPECT_TRUE(strText.empty() || (strText.ends_with(strMark) && text.strWhole.starts_with(strText.substr(0, strText.size() - 1))))
+                << strWhere;
+            EXPECT_TRUE(rc.left >= rcCol.left + 3 && rc.right <= rcCol.right - 4) << strWhere;
+            HDC hdcText = GetDC(grid.Hwnd());
+            grid->PrepareDC(hdcText);
+            SIZE shown = {0, 0};
+            GetTextExtentPoint32A(hdcText, strText.c_str(), static_cast<int>(strText.size()), &shown);
+            ReleaseDC(grid.Hwnd(), hdcText);
+            EXPECT_LE(shown.cx, nWidth - 7) << strWhere << ": the mark stands inside the margins";
+            Repaint(grid.Hwnd());
+            HDC hdcCell = GetDC(grid.Hwnd());
+            const int nTop = pane.GetCellRect().top + text.nLine * grid->GetRowHeight();
+            const std::string strInk
+                = InkAcross(hdcCell, {rcCol.left + 1, nTop + 1, rcCol.right - 1, nTop + grid->GetRowHeight() - 2}, /*bWhere=*/true);
+            ReleaseDC(grid.Hwnd(), hdcCell);
+            // Nothing in the margins; in the room, the start at its side and the mark at the other.
+            const std::string strDrawn = std::string(rc.left - rcCol.left - 1, '.') + InkOfText(grid->GetFont(), strText, rc.right - rc.left, text.uDrawn)
+                                         + std::string(rcCol.right - 1 - rc.right, '.');
+            EXPECT_EQ(strDrawn, strInk) << strWhere;
         }
-        ++nCut;
-        EXPECT_TRUE(strText.empty() || (strText.ends_with(strMark) && std::string("S8204").starts_with(strText.substr(0, strText.size() - 1))))
-            << strWhere;
-        EXPECT_TRUE(rc.left >= rcCol.left + 3 && rc.right <= rcCol.right - 4) << strWhere;
-        HDC hdcText = GetDC(grid.Hwnd());
-        grid->PrepareDC(hdcText);
-        SIZE shown = {0, 0};
-        GetTextExtentPoint32A(hdcText, strText.c_str(), static_cast<int>(strText.size()), &shown);
-        ReleaseDC(grid.Hwnd(), hdcText);
-        EXPECT_LE(shown.cx, nWidth - 7) << strWhere << ": the mark stands inside the margins";
-        Repaint(grid.Hwnd());
-        HDC hdcCell = GetDC(grid.Hwnd());
-        const int nTop = pane.GetCellRect().top;
-        const std::string strInk = InkAcross(hdcCell, {rcCol.left + 1, nTop + 1, rcCol.right - 1, nTop + grid->GetRowHeight() - 2});
-        ReleaseDC(grid.Hwnd(), hdcCell);
-        EXPECT_EQ(InkOfText(grid->GetFont(), strText), strInk) << strWhere;
+        EXPECT_LT(3, nCut) << text.strWhole;
     }
-    EXPECT_LT(3, nCut);
     grid->SetColumnWidth(GRID_COL_SYMBOL, symbol.cx + 20, FALSE);
     for (BOOL bMirrored : {FALSE, TRUE}) {
         std::unique_ptr<CRightToLeft> pRtl(bMirrored ? new CRightToLeft : nullptr);
