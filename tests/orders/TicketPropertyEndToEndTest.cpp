@@ -986,9 +986,9 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             const bool bToldWhatWasLeftOut = bTold;
             if (bChoiceGone || bQuantityGone || (bLimitGone && run.bLimitSurelyTyped))
                 RC_ASSERT(bToldWhatWasLeftOut);
-            const bool bNoWordOfWhatTheTraderNeverChose = !bTold;
+            const bool bNoWordWhenNothingOfHisWent = !bTold;
             if (!bChoiceGone && !bQuantityGone && !(bLimitGone && run.bLimitMayBeTyped))
-                RC_ASSERT(bNoWordOfWhatTheTraderNeverChose);
+                RC_ASSERT(bNoWordWhenNothingOfHisWent);
         }
         // Whose the limit is after the step.
         const bool bLimitTyped = (step.nKind == TYPE_LIMIT || step.nKind == FILL_ORDER ||
@@ -1186,10 +1186,6 @@ TEST_F(TicketProperty, ACommandDropsTheOrderJustSentAndKeepsOneBegun)
     RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {TAKE_REPLIES, 1}, {TYPE_LIMIT, 1}, {TICKET_COMMAND, 0}});
 }
 
-// A KSE stock typed by its symbol on a US market stays when the KSE is chosen; a limit typed in
-// fils on the KSE is not carried to the US market a lookup's answer moves the ticket to, and the
-// trader is told; the board's price the ticket gave for a stock, left beside the looked-up symbol
-// typed again, goes with no word: the trader chose no price.
 // A KSE stock typed by its symbol, a quantity and a side chosen: a command keeps that order, its
 // ticker shown by the stock's number once left. A review left opens as the trader clicks Limit
 // and types the price it holds: the keys are in Limit or back where they were, whichever came
@@ -1204,10 +1200,16 @@ TEST_F(TicketProperty, ACommandKeepsAStockTypedByItsSymbolAndAReviewLeftGivesThe
                     {FILL_ORDER, 6}, {CLICK_TYPE, 9}});
 }
 
+// A KSE stock typed by its symbol on a US market stays when the KSE is chosen; a limit or a
+// quantity typed on the KSE is not carried to the US market a lookup's answer moves the ticket
+// to, the field shows it gone and the trader is told; the board's price the ticket gave for a
+// traded stock, left beside the looked-up symbol typed again, goes with no word: the trader chose
+// no price.
 TEST_F(TicketProperty, ATypedTickerAndLimitGoOnlyWhereTheMarketTakesThem)
 {
     RunKept(*this, {{CHOOSE_MARKET, 0}, {TYPE_TICKER, 2}, {CHOOSE_MARKET, 2}});
     RunKept(*this, {{LOOKUP, 0}, {TYPE_TICKER, 1}, {CHOOSE_MARKET, 2}, {TYPE_TICKER, 0}, {TYPE_LIMIT, 0}, {ANSWER_LOOKUP, 0}});
+    RunKept(*this, {{LOOKUP, 0}, {TYPE_TICKER, 1}, {CHOOSE_MARKET, 2}, {TYPE_TICKER, 0}, {TYPE_QUANTITY, 0}, {ANSWER_LOOKUP, 0}});
     RunKept(*this, {{MODIFY_HELD, 2}, {LOOKUP, 0}, {TYPE_TICKER, 1}, {CHOOSE_MARKET, 2}, {TYPE_TICKER, 2}, {NEXT_FIELD, 0}, {TYPE_TICKER, 0},
                     {ANSWER_LOOKUP, 0}});
 }
