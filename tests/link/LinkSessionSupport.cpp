@@ -29,11 +29,13 @@ bool CTestServer::Start(const std::vector<std::string>& options)
     // The server outlives any test that keeps one session (a slow machine, the sanitizers, a
     // property run TB_PROPERTY_SCALE times longer, tests/common/Property.h), or the terminal
     // would end the run waiting in its "connection lost" box; its idle time still ends it soon
-    // after the test.
+    // after a test that did not stop it. That time counts from the start too, before the terminal
+    // connects: a terminal starting under the sanitizers on a busy machine took longer than 20 s,
+    // found the port closed and asked for other communication settings.
     int nRunTime = 600;
     if (const char* pszScale = getenv("TB_PROPERTY_SCALE"))
         nRunTime *= std::max(1, atoi(pszScale));
-    std::vector<std::string> args = {"--run-time", std::to_string(nRunTime), "--idle-time", "20", "--log", m_strLog};
+    std::vector<std::string> args = {"--run-time", std::to_string(nRunTime), "--idle-time", "120", "--log", m_strLog};
     args.insert(args.end(), options.begin(), options.end());
     return m_process.Start(TB_BINARY_DIR "/tools/testserver/testserver", args);
 }
