@@ -405,6 +405,9 @@ void CNewPlaceOrderDlg::TakeSymbolsMarket(const CString& strMarket, const CStrin
         if (!bSameFamily || (nId == IDC_TICKET_QUANTITY && !bSameUnit) ||
             (::GetWindowLongA(::GetDlgItem(m_hWnd, nId), GWL_STYLE) & ES_READONLY) != 0) {
             bLost = TRUE;
+            // Left out, so not left standing: a price the new market gave stays.
+            if (GetText(nId) == strText)
+                SetText(nId, "");
             return;
         }
         SetText(nId, strText);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,9 @@
 #include "link/MessageDispatcher.h"
 #include "link/ServerMessage.h"
 #include "platform/win/user/Message.h"
+#include "platform/win/Windows.h"
+#include "platform/win/user/Dialogs.h"
+#include "platform/win/user/MessageBox.h"
 
 bool CTestServer::Start(const std::vector<std::string>& options)
 {
@@ -25,11 +29,13 @@ bool CTestServer::Start(const std::vector<std::string>& options)
     // The server outlives any test that keeps one session (a slow machine, the sanitizers, a
     // property run TB_PROPERTY_SCALE times longer, tests/common/Property.h), or the terminal
     // would end the run waiting in its "connection lost" box; its idle time still ends it soon
-    // after the test.
+    // after a test that did not stop it. That time counts from the start too, before the terminal
+    // connects: a terminal starting under the sanitizers on a busy machine took longer than 20 s,
+    // found the port closed and asked for other communication settings.
     int nRunTime = 600;
     if (const char* pszScale = getenv("TB_PROPERTY_SCALE"))
         nRunTime *= std::max(1, atoi(pszScale));
-    std::vector<std::string> args = {"--run-time", std::to_string(nRunTime), "--idle-time", "20", "--log", m_strLog};
+    std::vector<std::string> args = {"--run-time", std::to_string(nRunTime), "--idle-time", "120", "--log", m_strLog};
     args.insert(args.end(), options.begin(), options.end());
     return m_process.Start(TB_BINARY_DIR "/tools/testserver/testserver", args);
 }
@@ -127,9 +133,49 @@ void StartWatch()
     std::thread(Watch).detach();
 }
 
+// The bounds of the pumps waiting now, innermost last (steady clock, milliseconds).
+std::vector<long long> s_waitEnds;
+// A dialog's own modal loop turns the queue, so the watch above never sees a dialog nobody
+// answers: the wait stays inside it for ever. One still open this long after the bound of the
+// wait it opened in is ended (-2) and the test fails; the wait then ends and its caller says
+// what it waited for. Generous: a dialog step may wait on the server itself meanwhile.
+const long long DIALOG_GRACE_MS = 60000;
+
+bool IsDialogWindow(HWND hWnd)
+{
+    return hWnd != nullptr && IsWindowVisible(hWnd) && IsWindowEnabled(hWnd) &&
+           (GetDlgItem(hWnd, IDOK) != nullptr || GetDlgItem(hWnd, IDCANCEL) != nullptr);
+}
+
+void EndDialogPastTheWait()
+{
+    if (s_waitEnds.empty() || NowMs() < s_waitEnds.back() + DIALOG_GRACE_MS)
+        return;
+    HWND hDialog = GetActiveWindow();
+    if (!IsDialogWindow(hDialog)) {
+        hDialog = nullptr;
+        EnumWindows(
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                if (!IsDialogWindow(hWnd))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(lParam) = hWnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&hDialog));
+    }
+    if (hDialog == nullptr)
+        return;
+    char szCaption[256] = "";
+    GetWindowTextA(hDialog, szCaption, sizeof szCaption);
+    ADD_FAILURE() << "a dialog nobody answered kept a wait past its bound: \"" << szCaption << "\", ended";
+    s_waitEnds.back() = NowMs();
+    EndDialog(hDialog, -2);
+}
+
 void CALLBACK BeatOnTimer(HWND, UINT, UINT_PTR, DWORD)
 {
     CQueueWatch::Beat();
+    EndDialogPastTheWait();
 }
 
 }  // namespace
@@ -163,6 +209,7 @@ bool PumpUntil(const std::function<bool()>& done, int nMs)
     // A thread timer ends every wait soon, so the condition is looked at often; it also tells
     // the watch that the queue turns while a modal loop of the terminal runs it.
     const UINT_PTR nTimer = SetTimer(nullptr, 0, 10, BeatOnTimer);
+    s_waitEnds.push_back(NowMs() + nMs);
     bool bDone = done();
     MSG msg;
     while (!bDone && std::chrono::steady_clock::now() < end) {
@@ -178,6 +225,7 @@ bool PumpUntil(const std::function<bool()>& done, int nMs)
         bDone = done();
     }
     KillTimer(nullptr, nTimer);
+    s_waitEnds.pop_back();
     return bDone;
 }
 

@@ -244,7 +244,7 @@ bool SubmitConfirmed(OrderRoadSession& s, CNewPlaceOrderDlg* pTicket, const ROAD
                }}});
     NotifyControl(pTicket->m_hWnd, IDC_TICKET_SUBMIT, BN_CLICKED);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(pTicket->m_hWnd, IDC_TICKET_SUBMIT))) << "waiting for the check";
-    return PumpUntil([&] { return s.Count(road.pszOrder) == nOrders + 1 && !pTicket->GetPending().IsOrderPending(); }) &&
+    return PumpUntil([&] { return s.Count(road.pszOrder) == nOrders + 1 && !pTicket->GetPending().IsOrderPending(); }, 30000) &&
            FinishedSteps();
 }
 
@@ -348,15 +348,17 @@ TEST_F(OrderRoadSession, RefusalsShowTheServersText)
             const LRESULT nTypes = SendDlgItemMessageA(hDlg, IDC_TICKET_TYPE, CB_GETCOUNT, 0, 0);
             SetDlgItemTextA(hDlg, IDC_TICKET_TICKER, c.pszTicker);
             NotifyControl(hDlg, IDC_TICKET_TICKER, CBN_KILLFOCUS);
-            ASSERT_TRUE(PumpUntil([&] { return pRun->InfoText().size() > strBefore.size(); })) << Lines("RN");
+            ASSERT_TRUE(PumpUntil([&] { return pRun->InfoText().size() > strBefore.size(); }, 30000))
+                << "no line told the lookup's answer: " << Lines("RN");
             EXPECT_EQ(nTypes, SendDlgItemMessageA(hDlg, IDC_TICKET_TYPE, CB_GETCOUNT, 0, 0)) << "the market shown keeps its choices";
         } else if (bOrderRefused) {
-            ASSERT_TRUE(SubmitConfirmed(*this, pTicket, road));
+            ASSERT_TRUE(SubmitConfirmed(*this, pTicket, road)) << "the order reviewed, sent and answered: " << Lines(road.pszOrder);
             EXPECT_EQ(road.order, BodyOf(Requests({road.pszOrder}).back()));
             EXPECT_NE("", ControlText(hDlg, IDC_TICKET_TICKER)) << "kept for another try";
         } else {
             NotifyControl(hDlg, IDC_TICKET_SUBMIT, BN_CLICKED);
-            ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(GetDlgItem(hDlg, IDC_TICKET_SUBMIT)) != FALSE; }));
+            ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(GetDlgItem(hDlg, IDC_TICKET_SUBMIT)) != FALSE; }, 30000))
+                << "Submit enabled again by the check's refusal: " << Lines(road.pszCheck) << "\n" << pRun->InfoText();
             PumpFor(100);
             EXPECT_EQ(0u, Count(road.pszOrder));
         }
@@ -380,7 +382,8 @@ TEST_F(OrderRoadSession, RefusalsShowTheServersText)
         } else {
             EnterText(hDlg, IDC_TICKET_QUANTITY, "7");
         }
-        ASSERT_TRUE(PumpUntil([&] { return pRun->InfoText().size() > strBefore.size(); })) << Lines("OV");
+        ASSERT_TRUE(PumpUntil([&] { return pRun->InfoText().size() > strBefore.size(); }, 30000))
+            << "no line told the check's refusal: " << Lines("OV");
         EXPECT_EQ(strSide + " 1,000 ALPN on " + strMarket + " refused: Not enough cash: 0 available\n",
                   pRun->InfoText().substr(strBefore.size()));
     }

@@ -30,6 +30,7 @@
 
 #include "account/OrderStatusKSETable.h"
 #include "account/OrderStatusTable.h"
+#include "app/AppCommands.h"
 #include "link/MessageTypes.h"
 #include "orders/NewModifyOrderDlg.h"
 #include "app/FormMDIWnd.h"
@@ -37,6 +38,7 @@
 #include "app/ZorvatApp.h"
 #include "market/DataArray.h"
 #include "market/DataTable.h"
+#include "market/QuotationKSETable.h"
 #include "market/StockListKSETable.h"
 #include "market/TableLinks.h"
 #include "orders/NewPlaceOrderDlg.h"
@@ -60,13 +62,13 @@ using TicketProperty = COrderStatusSession;
 enum STEP_KIND {
     TYPE_QUANTITY, TYPE_LIMIT, CHOOSE_SIDE, CHOOSE_TYPE, CHOOSE_MARKET, CHOOSE_TICKER, TICKET_COMMAND, RESET,
     SUBMIT_NOTIFIED, SUBMIT_CLICKED, SUBMIT_ENTER, TAKE_REPLIES, FILL_ORDER, ROW_ORDER, CHOOSE_DATE, REVIEW_HELD,
-    CLICK_TYPE, MODIFY_HELD, LOOKUP, ANSWER_LOOKUP, REVIEW_ANSWERS_LOOKUP, TYPE_TICKER,
+    CLICK_TYPE, MODIFY_HELD, LOOKUP, ANSWER_LOOKUP, REVIEW_ANSWERS_LOOKUP, TYPE_TICKER, NEXT_FIELD,
     STEP_KINDS
 };
 const char* const STEP_NAMES[] = {"type quantity", "type limit", "side", "type", "market", "ticker", "command",
                                   "reset", "submit", "click submit", "enter", "replies", "fill", "row's order", "date",
                                   "review held", "click and type", "modify held", "lookup", "answer lookup",
-                                  "review answers lookup", "type ticker"};
+                                  "review answers lookup", "type ticker", "next field"};
 // Quantities: the fourth the server refuses for its cash, the last the ticket itself (above the
 // largest quantity an order carries).
 const char* const QUANTITIES[] = {"7", "500", "1000", "99999999", "3000000000"};
@@ -268,6 +270,12 @@ struct CTicketRun
     bool bLookupFresh = false;
     // A check left since the last Reset: its review may open.
     bool bReviewsDue = false;
+    // Whose the limit shown is. It may be the trader's once he typed one, until it reads empty;
+    // it surely is when typed while the ticket had given no price since a market chosen emptied
+    // the field (on the KSE, a ticker naming no stock gets none).
+    bool bLimitMayBeTyped = false;
+    bool bLimitSurelyTyped = false;
+    bool bNoPriceGiven = false;
     size_t nChecksBeforeSubmit = 0;
 
     void Touch(int nId)
@@ -693,6 +701,13 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
     CTicketRun run{s};
     const bool bOtherOpen = run.other.Open(s.server.Port());
     RC_ASSERT(bOtherOpen);
+    // The KSE quotations open, as on a trader's screen: a KSE stock gets the board's price.
+    SendMessageA(s.App().GetMainFrame()->m_hWnd, WM_COMMAND, ID_APP_KSE_QUOTES, 0);
+    const bool bBoard = PumpUntil([] {
+        CDataTable* pBoard = FindDataTable(IDS_TABLE_QUOTATIONS_KSE);
+        return pBoard != nullptr && pBoard->GetRows() != nullptr && pBoard->GetRows()->FindRow({"101"}) != nullptr;
+    }, 10000);
+    RC_ASSERT(bBoard);
     run.pTicket = s.Command(33049);
     const bool bOpened = run.pTicket != nullptr;
     RC_ASSERT(bOpened);
@@ -718,6 +733,8 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
         const int nKeysField = IsChild(run.hDlg, hKeysBefore) ? GetDlgCtrlID(hKeysBefore) : 0;
         const std::string strKeysField = nKeysField != 0 ? ControlText(run.hDlg, nKeysField) : "";
         const std::string strSideBefore = BoxSelection(run.hDlg, IDC_TICKET_SIDE);
+        const size_t nInfoBefore = s.pRun->InfoText().size();
+        const int nLimitTouchBefore = run.lastTouch.count(IDC_TICKET_LIMIT) != 0 ? run.lastTouch[IDC_TICKET_LIMIT] : 0;
         const std::string strTickerBefore = ControlText(run.hDlg, IDC_TICKET_TICKER);
         int nClicked = 0, nReviewsBefore = 0;
         // A ticker, market, command or Reset may have asked for another symbol since the lookup.
@@ -729,6 +746,15 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
         case TYPE_QUANTITY: run.Type(IDC_TICKET_QUANTITY, QUANTITIES[step.nArg % std::size(QUANTITIES)]); break;
         case TYPE_TICKER: run.TypeTicker(step.nArg); break;
         case TYPE_LIMIT: run.Type(IDC_TICKET_LIMIT, LIMITS[step.nArg % 4]); break;
+        case NEXT_FIELD:
+            // The field left for the next, as Tab moves the keys, before a reply is read.
+            if (IsChild(run.hDlg, GetFocus())) {
+                HWND hField = GetFocus();
+                while (GetParent(hField) != run.hDlg)
+                    hField = GetParent(hField);
+                ::SetFocus(GetNextDlgTabItem(run.hDlg, hField, FALSE));
+            }
+            break;
         case CHOOSE_SIDE: run.Choose(IDC_TICKET_SIDE, step.nArg); break;
         case CHOOSE_TYPE: run.Choose(IDC_TICKET_TYPE, step.nArg); break;
         case CHOOSE_MARKET: {
@@ -768,7 +794,14 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             RC_ASSERT(bSame);
             RC_LOG() << (bBegun ? "  begun" : "") << (bSentShown ? "  the order sent shown" : "") << "\n";
             if (bBegun) {
-                const bool bWhole = run.Reading() == before;
+                // A KSE stock typed by its symbol is shown by its number once the ticker is left.
+                std::vector<std::string> kept = run.Reading(), begun = before;
+                for (std::vector<std::string>* pFields : {&kept, &begun})
+                    (*pFields)[FieldIndex(IDC_TICKET_TICKER)] = StockNamed((*pFields)[FieldIndex(IDC_TICKET_TICKER)]);
+                for (const std::string& strField : kept)
+                    RC_LOG() << " |" << strField;
+                RC_LOG() << " after the command\n";
+                const bool bWhole = kept == begun;
                 RC_ASSERT(bWhole);
             } else if (bSentShown) {
                 RC_ASSERT(FieldText(run.hDlg, IDC_TICKET_QUANTITY).empty());
@@ -884,8 +917,12 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
                 const bool bKeysThere = GetFocus() == GetDlgItem(run.hDlg, nClicked);
                 RC_ASSERT(bKeysThere);
             } else {
-                // The keys are back where they were before the review.
-                const bool bKeysBack = IsChild(run.hDlg, hFocusBefore) ? GetFocus() == hFocusBefore : IsChild(run.hDlg, GetFocus()) != FALSE;
+                // The keys are back where they were before the review. Keys that typed what the
+                // field held already do not tell whether the click came before the review: then
+                // they are the clicked field's.
+                const bool bClickFirst = strClickedTyped == before.at(nField) && GetFocus() == GetDlgItem(run.hDlg, nClicked);
+                const bool bKeysBack = bClickFirst ||
+                                       (IsChild(run.hDlg, hFocusBefore) ? GetFocus() == hFocusBefore : IsChild(run.hDlg, GetFocus()) != FALSE);
                 RC_ASSERT(bKeysBack);
             }
         }
@@ -939,6 +976,53 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
         const size_t nMarket = FieldIndex(IDC_TICKET_MARKET), nLimit = FieldIndex(IDC_TICKET_LIMIT);
         if (step.nKind != ROW_ORDER && FamilyOf(before[nMarket]) != FamilyOf(after[nMarket]) && !before[nLimit].empty())
             RC_ASSERT(after[nLimit] != before[nLimit]);
+        // A lookup's answer that moves the ticket to the symbol's market tells that something
+        // was left out exactly when something the trader had is gone: a side, type or validity
+        // the market does not offer, the quantity, or a limit he typed; a price the ticket gave
+        // is no choice of his.
+        if (step.nKind == ANSWER_LOOKUP && bLookupMayApplyBefore && after[nMarket] != before[nMarket]) {
+            CString strLeftOut = LoadMarketText(IDS_TICKET_SYMBOLS_MARKET);
+            strLeftOut.Replace("%1", run.strLookedUp.c_str());
+            strLeftOut.Replace("%2", after[nMarket].c_str());
+            const bool bTold = s.pRun->InfoText().find(static_cast<LPCSTR>(strLeftOut), nInfoBefore) != std::string::npos;
+            bool bChoiceGone = false;
+            for (int nId : {IDC_TICKET_SIDE, IDC_TICKET_TYPE, IDC_TICKET_VALIDITY}) {
+                const std::vector<std::string> items = BoxItems(run.hDlg, nId);
+                const std::string& strBefore = before[FieldIndex(nId)];
+                bChoiceGone |= !strBefore.empty() && std::find(items.begin(), items.end(), strBefore) == items.end();
+            }
+            const size_t nQuantity = FieldIndex(IDC_TICKET_QUANTITY);
+            const bool bQuantityGone = !before[nQuantity].empty() && after[nQuantity] != before[nQuantity];
+            const bool bLimitGone = !before[nLimit].empty() && after[nLimit] != before[nLimit];
+            RC_LOG() << "moved to " << after[nMarket] << (bTold ? ", told what was left out" : "") << (bChoiceGone ? ", a choice gone" : "")
+                     << (bQuantityGone ? ", the quantity gone" : "") << (bLimitGone ? ", the limit gone" : "")
+                     << (run.bLimitSurelyTyped ? ", typed" : run.bLimitMayBeTyped ? ", perhaps typed" : ", given") << "\n";
+            const bool bToldWhatWasLeftOut = bTold;
+            if (bChoiceGone || bQuantityGone || (bLimitGone && run.bLimitSurelyTyped))
+                RC_ASSERT(bToldWhatWasLeftOut);
+            const bool bNoWordWhenNothingOfHisWent = !bTold;
+            if (!bChoiceGone && !bQuantityGone && !(bLimitGone && run.bLimitMayBeTyped))
+                RC_ASSERT(bNoWordWhenNothingOfHisWent);
+        }
+        // Whose the limit is after the step.
+        const bool bLimitTyped = (step.nKind == TYPE_LIMIT || step.nKind == FILL_ORDER ||
+                                  (step.nKind == CLICK_TYPE && nClicked == IDC_TICKET_LIMIT)) &&
+                                 run.lastTouch.count(IDC_TICKET_LIMIT) != 0 && run.lastTouch[IDC_TICKET_LIMIT] != nLimitTouchBefore;
+        bool bNoPriceSince = step.nKind == TYPE_QUANTITY || step.nKind == TYPE_LIMIT;
+        if (step.nKind == TYPE_TICKER) {
+            // Typed key by key: neither the ticker nor a part of it names a KSE stock.
+            bool bNoStock = FamilyOf(after[nMarket]) == MARKET_FAMILY_KSE;
+            for (size_t n = 1; n <= run.strTickerTyped.size(); ++n)
+                for (const auto& stock : KseStocks())
+                    bNoStock &= StockNamed(run.strTickerTyped.substr(0, n)) != stock[0];
+            bNoPriceSince = run.strTickerTyped.empty() || bNoStock;
+        }
+        run.bNoPriceGiven = (run.bNoPriceGiven && bNoPriceSince) ||
+                            (step.nKind == CHOOSE_MARKET && after[nMarket] != before[nMarket] && !after[nMarket].empty() &&
+                             after[nLimit].empty() && after[FieldIndex(IDC_TICKET_TICKER)].empty());
+        run.bLimitSurelyTyped = !after[nLimit].empty() && ((step.nKind == TYPE_LIMIT && bLimitTyped && run.bNoPriceGiven) ||
+                                                          (run.bLimitSurelyTyped && bNoPriceSince && !bLimitTyped));
+        run.bLimitMayBeTyped = !after[nLimit].empty() && (run.bLimitMayBeTyped || bLimitTyped);
         // What went out is what the ticket showed at its Submit.
         for (; run.nChecksSeen < checks.size() && run.nChecksSeen < run.submitted.size(); ++run.nChecksSeen) {
             const std::vector<std::string> sent = OrderFields(checks[run.nChecksSeen]);
@@ -1116,10 +1200,30 @@ TEST_F(TicketProperty, ACommandDropsTheOrderJustSentAndKeepsOneBegun)
     RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {TAKE_REPLIES, 1}, {TYPE_LIMIT, 1}, {TICKET_COMMAND, 0}});
 }
 
-// A KSE stock typed by its symbol on a US market stays when the KSE is chosen; a limit typed in
-// fils on the KSE is not carried to the US market a lookup's answer moves the ticket to.
+// A KSE stock typed by its symbol, a quantity and a side chosen: a command keeps that order, its
+// ticker shown by the stock's number once left. A review left opens as the trader clicks Limit
+// and types the price it holds: the keys are in Limit or back where they were, whichever came
+// first.
+TEST_F(TicketProperty, ACommandKeepsAStockTypedByItsSymbolAndAReviewLeftGivesTheKeysBack)
+{
+    RunKept(*this, {{TYPE_QUANTITY, 0}, {TYPE_TICKER, 2}, {CHOOSE_SIDE, 0}, {TICKET_COMMAND, 0}});
+    RunKept(*this, {{REVIEW_HELD, 0}, {TYPE_QUANTITY, 0}, {TYPE_QUANTITY, 0}, {REVIEW_HELD, 0}, {SUBMIT_NOTIFIED, 0}, {FILL_ORDER, 0},
+                    {TYPE_QUANTITY, 0}, {SUBMIT_NOTIFIED, 0}, {TAKE_REPLIES, 0}, {TAKE_REPLIES, 0}, {TYPE_QUANTITY, 0}, {REVIEW_HELD, 0},
+                    {TYPE_QUANTITY, 0}, {FILL_ORDER, 0}, {TAKE_REPLIES, 0}, {TYPE_QUANTITY, 0}, {FILL_ORDER, 0}, {TYPE_QUANTITY, 0},
+                    {REVIEW_HELD, 0}, {TAKE_REPLIES, 0}, {FILL_ORDER, 0}, {TAKE_REPLIES, 0}, {SUBMIT_CLICKED, 0}, {TYPE_LIMIT, 3},
+                    {FILL_ORDER, 6}, {CLICK_TYPE, 9}});
+}
+
+// A KSE stock typed by its symbol on a US market stays when the KSE is chosen; a limit or a
+// quantity typed on the KSE is not carried to the US market a lookup's answer moves the ticket
+// to, the field shows it gone and the trader is told; the board's price the ticket gave for a
+// traded stock, left beside the looked-up symbol typed again, goes with no word: the trader chose
+// no price.
 TEST_F(TicketProperty, ATypedTickerAndLimitGoOnlyWhereTheMarketTakesThem)
 {
     RunKept(*this, {{CHOOSE_MARKET, 0}, {TYPE_TICKER, 2}, {CHOOSE_MARKET, 2}});
     RunKept(*this, {{LOOKUP, 0}, {TYPE_TICKER, 1}, {CHOOSE_MARKET, 2}, {TYPE_TICKER, 0}, {TYPE_LIMIT, 0}, {ANSWER_LOOKUP, 0}});
+    RunKept(*this, {{LOOKUP, 0}, {TYPE_TICKER, 1}, {CHOOSE_MARKET, 2}, {TYPE_TICKER, 0}, {TYPE_QUANTITY, 0}, {ANSWER_LOOKUP, 0}});
+    RunKept(*this, {{MODIFY_HELD, 2}, {LOOKUP, 0}, {TYPE_TICKER, 1}, {CHOOSE_MARKET, 2}, {TYPE_TICKER, 2}, {NEXT_FIELD, 0}, {TYPE_TICKER, 0},
+                    {ANSWER_LOOKUP, 0}});
 }
