@@ -370,7 +370,8 @@ void CCombinedUnrealizedProfitLossTable::RevalueRow(CDataBuffer* pRow) const
     const double dQuantity = pRow->GetDouble(CU_QTY) + pRow->GetDouble(CU_QTY2);
     double dValue = dQuantity, dGain = 0, dPercent = 0;
     const char* pszSymbol = static_cast<const char*>(pRow->GetValues()[CU_SYMBOL].pData);
-    if (pszSymbol == nullptr || strcmp(pszSymbol, KSE_CASH) != 0) {
+    const bool bCash = pszSymbol != nullptr && strcmp(pszSymbol, KSE_CASH) == 0;
+    if (!bCash) {
         // A KSE row's price shows in dinars, as its cost and value: only a contract has a unit.
         const double dUnit = QuotedUnit(0, m_optionRows.count(pRow->GetLong(CU_ROW)) != 0);
         // The gain is the value as it shows less the cost as it shows.
@@ -384,7 +385,8 @@ void CCombinedUnrealizedProfitLossTable::RevalueRow(CDataBuffer* pRow) const
     const double dRate = RateToBase(static_cast<const char*>(pRow->GetValues()[CU_CURRENCY].pData));
     const double dBaseValue = BaseShown(dValue * dRate);
     WriteSix(pRow, CU_BASE_VALUE, dBaseValue);
-    WriteSix(pRow, CU_BASE_GAIN, dBaseValue - BaseShown(pRow->GetDouble(CU_BASE_COST)));
+    // Cash has no cost: its value is no gain, in the base currency either.
+    WriteSix(pRow, CU_BASE_GAIN, bCash ? 0.0 : dBaseValue - BaseShown(pRow->GetDouble(CU_BASE_COST)));
     WriteSix(pRow, CU_VALUE, dValue);
     WriteSix(pRow, CU_GAIN, dGain);
     // The row's own gain and per cent, never figures its line left at another price.

@@ -53,6 +53,7 @@ struct POSITION_WINDOW
     int nGainAgain = -1, nPercentAgain = -1;    // the same figures shown a second time in the row
     int nAdded = -1;    // what the server adds to the value, which the other windows leave out
     int nAverage = -1;  // the average cost, of a KSE row in fils (nAverage of KSE unrealized) or dinars
+    int nBaseGain = -1; // the gain in the base currency
 };
 // The markets whose positions a window shows: the KSE's, the US boards' (options among them).
 bool ShowsKse(UINT nTable)
@@ -71,7 +72,7 @@ const POSITION_WINDOW s_windows[] = {
      UC_LONG_AMOUNT, UC_LONG_AMOUNT_PERCENT},
     {IDS_TABLE_KSE_UNREALIZED, UK_STOCK, UK_QTY, UK_QTY2, UK_PRICE, UK_COST, UK_VALUE, UK_GAIN, UK_PERCENT, 1, -1, -1, UK_EXTRA, UK_AVERAGE},
     {IDS_TABLE_COMBINED_UNREALIZED, CU_SYMBOL, CU_QTY, CU_QTY2, CU_PRICE, CU_COST, CU_VALUE, CU_GAIN, CU_PERCENT, 1000, CU_SERVER_GAIN, -1,
-     CU_EXTRA, CU_AVERAGE},
+     CU_EXTRA, CU_AVERAGE, CU_BASE_GAIN},
 };
 
 const POSITION_WINDOW& WindowOf(UINT nTable)
@@ -500,12 +501,14 @@ struct PositionWindowsProperty : CAccountSession
                                        gainsAgain = w.nGainAgain >= 0 ? ShownTexts(pTable, w.nGainAgain) : gains,
                                        percentsAgain = w.nPercentAgain >= 0 ? ShownTexts(pTable, w.nPercentAgain) : percents,
                                        added = w.nAdded >= 0 ? ShownTexts(pTable, w.nAdded) : std::vector<std::string>(keys.size()),
-                                       averages = w.nAverage >= 0 ? ShownTexts(pTable, w.nAverage) : std::vector<std::string>(keys.size());
+                                       averages = w.nAverage >= 0 ? ShownTexts(pTable, w.nAverage) : std::vector<std::string>(keys.size()),
+                                       baseGains = w.nBaseGain >= 0 ? ShownTexts(pTable, w.nBaseGain) : std::vector<std::string>(keys.size());
         for (size_t i = 0; i < keys.size(); ++i) {
             // Cash lines (the KSE's of stock 0) have no position, and no gain.
             if (keys[i].empty() || keys[i][0] == '=' || keys[i] == "0") {
-                if (Number(gains[i]) != 0 || Number(percents[i]) != 0)
-                    *pstrFault += std::string(pTable->GetName()) + ": the cash line " + keys[i] + " gains " + gains[i] + ", " + percents[i] + " %\n";
+                if (Number(gains[i]) != 0 || Number(percents[i]) != 0 || Number(baseGains[i]) != 0)
+                    *pstrFault += std::string(pTable->GetName()) + ": the cash line " + keys[i] + " gains " + gains[i] + ", " + percents[i] +
+                                  " %, " + baseGains[i] + " in the base currency\n";
                 continue;
             }
             const bool bKse = keys[i].find_first_not_of("0123456789") == std::string::npos;

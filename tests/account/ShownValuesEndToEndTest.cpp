@@ -1771,13 +1771,13 @@ TEST_F(ShownValues, AmountsShowTheirCurrencysUnitAndTotalWhatTheRowsShow)
             EXPECT_EQ(Units(ShownAt(pTable, nKey, pszSymbol, nValue), 2) - Units(strCost, 2),
                       Units(ShownAt(pTable, nKey, pszSymbol, nGain), 2));
     }
-    // The base-currency figures of a row add up as they show, all to the fils.
+    // The base-currency figures of a row add up as they show, all to the fils; cash gains nothing.
     const std::vector<std::string> baseCost = ShownTexts(pCombined, CU_BASE_COST), baseValue = ShownTexts(pCombined, CU_BASE_VALUE),
-                                   baseGain = ShownTexts(pCombined, CU_BASE_GAIN);
+                                   baseGain = ShownTexts(pCombined, CU_BASE_GAIN), symbols = ShownTexts(pCombined, CU_SYMBOL);
     for (size_t i = 0; i < baseCost.size(); ++i) {
         EXPECT_EQ(3, Places(baseCost[i])) << baseCost[i];
-        EXPECT_EQ(Units(baseValue[i], 3) - Units(baseCost[i], 3), Units(baseGain[i], 3))
-            << baseValue[i] << " - " << baseCost[i] << " = " << baseGain[i];
+        const long long nGain = symbols[i] == "=KWD" ? 0 : Units(baseValue[i], 3) - Units(baseCost[i], 3);
+        EXPECT_EQ(nGain, Units(baseGain[i], 3)) << symbols[i] << ": " << baseValue[i] << " - " << baseCost[i] << " = " << baseGain[i];
     }
     // The gain and per cent a reply gave stand at the row's own figures, as its line moves them.
     EXPECT_EQ(ShownTexts(pCombined, CU_GAIN), ShownTexts(pCombined, CU_SERVER_GAIN));
