@@ -80,6 +80,8 @@ void CSession::OnLine(const std::string& line, double dNow)
         m_bArabic = fields[static_cast<size_t>(pShape->nLangField)] == "1";
     ctx.bArabicSession = m_bArabic;
     auto itFail = m_options.fails.find(strMnemonic);
+    // What waits for this request goes before its answer, also when it has none.
+    Release(strMnemonic, dNow);
     if (strMnemonic == "X9") {
         OnKeyExchange(atol(ctx.strLink.c_str()), fields);
     } else if (itFail != m_options.fails.end()) {
@@ -289,8 +291,9 @@ void CSession::Reply(const std::string& strShape, const CShapeContext& ctx, doub
     } else if (bNamed && m_options.IsScenario("reverse") && !m_bReverseDone) {
         m_reversed = reply.lines;        // the first one waits for the second
         m_bReverseDone = true;
-    } else if (bNamed && m_options.IsScenario("hold")) {
-        m_holding.insert(m_holding.end(), reply.lines.begin(), reply.lines.end());
+    } else if (const std::string strRelease = HeldUntil(strMnemonic); !strRelease.empty()) {
+        std::vector<std::string>& held = m_holding[strRelease];
+        held.insert(held.end(), reply.lines.begin(), reply.lines.end());
     } else if (m_bLoginHeld) {
         m_loginReplies.push_back(reply.lines);
         if (strMnemonic == "VX") {
@@ -302,17 +305,35 @@ void CSession::Reply(const std::string& strShape, const CShapeContext& ctx, doub
             m_loginReplies.clear();
         }
     } else {
-        if (m_options.IsScenario("hold") && m_options.strScenarioArg.size() >= 5
-            && m_options.strScenarioArg.compare(3, 2, strMnemonic) == 0) {
-            Emit(m_holding, dNow);
-            m_holding.clear();
-        }
+        Release(strMnemonic, dNow);
         Emit(reply.lines, dNow);
         if (!m_reversed.empty()) {
             Emit(m_reversed, dNow);
             m_reversed.clear();
         }
     }
+}
+
+// The hold scenario's pairs "MN:NM", joined by ',': the request type NM whose coming releases the
+// replies of type MN; "" when the replies of the type are not held.
+std::string CSession::HeldUntil(const std::string& strMnemonic) const
+{
+    if (!m_options.IsScenario("hold"))
+        return std::string();
+    const std::string& strArg = m_options.strScenarioArg;
+    for (size_t nAt = 0; nAt + 5 <= strArg.size(); nAt += 6)
+        if (strArg.compare(nAt, 2, strMnemonic) == 0 && strArg[nAt + 2] == ':')
+            return strArg.substr(nAt + 3, 2);
+    return std::string();
+}
+
+void CSession::Release(const std::string& strRelease, double dNow)
+{
+    const auto it = m_holding.find(strRelease);
+    if (it == m_holding.end())
+        return;
+    Emit(it->second, dNow);
+    m_holding.erase(it);
 }
 
 std::string CSession::Encode(const std::vector<const std::string*>& lines)

@@ -86,6 +86,8 @@ private:
     void OnPasswordChange(const CShapeContext& ctx, const std::vector<std::string>& fields, double dNow);
     void Reply(const std::string& strShape, const CShapeContext& ctx, double dNow);
     void EmptyNamedField(std::vector<std::string>& lines) const;
+    std::string HeldUntil(const std::string& strMnemonic) const;
+    void Release(const std::string& strRelease, double dNow);
     void Emit(const std::vector<std::string>& lines, double dNow, double dDelay = 0, bool bCloseAfter = false);
     void Emit(const std::vector<const std::string*>& lines, double dNow, double dDelay = 0, bool bCloseAfter = false);
     std::string Encode(const std::vector<const std::string*>& lines);
@@ -113,7 +115,8 @@ private:
     std::deque<Held> m_held;            // delayed output, in order; later output waits behind it
     std::vector<std::string> m_reversed;  // scenario reverse: the first reply, sent after the second
     bool m_bReverseDone = false;
-    std::vector<std::string> m_holding;   // scenario hold: the replies waiting for the release type
+    // Scenario hold: the replies waiting, by the request type that releases them.
+    std::map<std::string, std::vector<std::string>> m_holding;
     // Scenario login-order: from the login's reply to the "VX" every later login asks for last,
     // each reply (whole) and push waits; then they all go in an order the seed draws.
     bool m_bLoginHeld = false;

@@ -208,6 +208,24 @@ TEST(Conformance, ScenariosBreakTheRulesTheyName)
         EXPECT_EQ(0u, ds[0].rfind("~DS|" + std::to_string(nSecond) + "|", 0)) << ds[0];
         EXPECT_EQ(0u, ds[1].rfind("~DS|" + std::to_string(nFirst) + "|", 0)) << ds[1];
     }
+    {   // Replies held, each type until the request its pair names; one with no reply of its own
+        // releases as well.
+        CSimSession s;
+        ASSERT_TRUE(s.Start({"--scenario", "hold=DS:TY,VS:MT"}));
+        ASSERT_TRUE(s.Handshake());
+        s.Request("UL", "trader|secret|");
+        s.Request("DS", "||4");
+        s.Request("VS", "1");
+        s.Drain();
+        EXPECT_TRUE(s.Lines("~DS|").empty() && s.Lines("~VS|").empty()) << Joined(s.lines);
+        s.Request("TY", "");
+        s.Drain();
+        EXPECT_EQ(1u, s.Lines("~DS|").size()) << Joined(s.lines);
+        EXPECT_TRUE(s.Lines("~VS|").empty()) << Joined(s.lines);
+        s.Request("MT", "");
+        s.Drain();
+        EXPECT_EQ(1u, s.Lines("~VS|").size()) << Joined(s.lines);
+    }
     {   // A close in the middle of a stream: header and some rows, no "EN", then the end.
         CSimSession s;
         ASSERT_TRUE(s.Start({"--scenario", "close-in-stream=EM"}));
