@@ -43,7 +43,7 @@ const long CANCELLED = 5;
 // desk's change (then "%s" the order) and cancel of it, where a change carries its quantity and
 // limit, and the server's quotation of its symbol, with the best ask and the shares offered
 // there. The limits drawn stay below the book's, so nothing fills unless the other desk meets
-// the ask.
+// the ask. A KSE buy's change carries its side option, as a terminal's does.
 struct FAMILY
 {
     int nPlace;
@@ -61,7 +61,7 @@ struct FAMILY
 };
 const FAMILY FAMILIES[] = {
     {MSG_KR, "||1002|10020|1|1|101|%ld|0|%s||0|||secret", 17, IDS_TABLE_KSE_ORDERS, QUANTITY_COL_KSE, LIMIT_COL_KSE,
-     FILLED_COL_KSE, STATUS_COL_KSE, "KM", "||1002|10020|1|101|%ld|0|%s||0|||%s|secret", 6, 8, "KC",
+     FILLED_COL_KSE, STATUS_COL_KSE, "KM", "||1002|10020|1|101|%ld|0|%s||0|||%s|secret|||||1", 6, 8, "KC",
      "||1002|10020|%s||||||||||||||||||||secret", "SQ", "", 400, 796},
     {MSG_OR, "1002|10020|1|ALPN|%ld|0|%s||0|||secret", 11, IDS_TABLE_US_ORDERS, QUANTITY_COL_US, LIMIT_COL_US,
      FILLED_COL_US, STATUS_COL_US, "OM", "1002|10020|1|ALPN|%ld|0|%s||0|||%s|secret", 4, 6, "OC", "1002|10020|%s|secret",

@@ -167,8 +167,9 @@ bool Lists(const std::string& strMarket, const std::string& strTicker)
 // of the sequences sends 100 at 30 or at 800.
 const char OTHER_ORDER[] = "1002|10020|1|ALPN|100|0|30.00||0|||secret";
 const char OWN_KSE_ORDER[] = "||1002|10020|1|1|101|100|0|800||0|||secret";
-// The changes the other terminal makes to an order of 100 so that the book fills it at once.
-const char FILLING_KSE_CHANGE[] = "||1002|10020|1|101|100|0|870||0|||#|secret";
+// The changes the other terminal makes to an order of 100 so that the book fills it at once (a
+// KSE buy's with its side option, as a terminal sends it).
+const char FILLING_KSE_CHANGE[] = "||1002|10020|1|101|100|0|870||0|||#|secret|||||1";
 const char FILLING_US_CHANGE[] = "1002|10020|1|ALPN|100|0|49.50||0|||#|secret";
 enum { KC_STATUS = 19, OC_STATUS = 12 };
 // The quantity the trader's change asks for.

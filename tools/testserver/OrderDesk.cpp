@@ -83,8 +83,60 @@ static bool IsServerDate(const std::string& strField)
     return nMonth >= 1 && nMonth <= 12 && nDay >= 1 && nDay <= 31;
 }
 
+// The fields a change or cancel cannot go without, as every form of the terminal fills them: a
+// limit for the order types that have one (0 and 2), a stop for those that have one (1 and 2),
+// the days and the date of a dated order (validity 1) that is not a market order, and on the
+// KSE the side option of a buy (sides 1 and 27). The KSE odd-lot board's body names no
+// validity: it takes no stop, and a stop-limit order there needs no price.
+enum { NEED_ALWAYS, NEED_LIMIT, NEED_STOP, NEED_DATED, NEED_BUY };
+static const struct { const char* pszMnemonic; int nField; int nWhen; } s_needed[] = {
+    {"KW", 2, NEED_ALWAYS}, {"KW", 3, NEED_ALWAYS}, {"KW", 4, NEED_ALWAYS},  {"KW", 5, NEED_ALWAYS},
+    {"KW", 6, NEED_ALWAYS}, {"KW", 7, NEED_ALWAYS}, {"KW", 8, NEED_LIMIT},   {"KW", 9, NEED_STOP},
+    {"KW", 11, NEED_DATED}, {"KW", 12, NEED_DATED}, {"KW", 13, NEED_ALWAYS}, {"KW", 15, NEED_BUY},
+    {"KM", 2, NEED_ALWAYS}, {"KM", 3, NEED_ALWAYS}, {"KM", 4, NEED_ALWAYS},  {"KM", 5, NEED_ALWAYS},
+    {"KM", 6, NEED_ALWAYS}, {"KM", 7, NEED_ALWAYS}, {"KM", 8, NEED_LIMIT},   {"KM", 9, NEED_STOP},
+    {"KM", 11, NEED_DATED}, {"KM", 12, NEED_DATED}, {"KM", 13, NEED_ALWAYS}, {"KM", 14, NEED_ALWAYS},
+    {"KM", 19, NEED_BUY},
+    {"KC", 2, NEED_ALWAYS}, {"KC", 3, NEED_ALWAYS}, {"KC", 4, NEED_ALWAYS},  {"KC", 24, NEED_ALWAYS},
+    {"OW", 0, NEED_ALWAYS}, {"OW", 1, NEED_ALWAYS}, {"OW", 2, NEED_ALWAYS},  {"OW", 3, NEED_ALWAYS},
+    {"OW", 4, NEED_ALWAYS}, {"OW", 5, NEED_ALWAYS}, {"OW", 6, NEED_LIMIT},   {"OW", 7, NEED_STOP},
+    {"OW", 8, NEED_ALWAYS}, {"OW", 9, NEED_DATED},  {"OW", 10, NEED_DATED},  {"OW", 11, NEED_ALWAYS},
+    {"OM", 0, NEED_ALWAYS}, {"OM", 1, NEED_ALWAYS}, {"OM", 2, NEED_ALWAYS},  {"OM", 3, NEED_ALWAYS},
+    {"OM", 4, NEED_ALWAYS}, {"OM", 5, NEED_ALWAYS}, {"OM", 6, NEED_LIMIT},   {"OM", 7, NEED_STOP},
+    {"OM", 8, NEED_ALWAYS}, {"OM", 9, NEED_DATED},  {"OM", 10, NEED_DATED},  {"OM", 11, NEED_ALWAYS},
+    {"OM", 12, NEED_ALWAYS},
+    {"OC", 0, NEED_ALWAYS}, {"OC", 1, NEED_ALWAYS}, {"OC", 2, NEED_ALWAYS},  {"OC", 3, NEED_ALWAYS},
+};
+
+// The first field of the body that its form cannot go without and that came empty; -1 for none.
+static int MissingField(const COrderForm& form, const std::vector<std::string>& fields)
+{
+    const std::string strType = At(fields, form.nType), strSide = At(fields, form.nSide);
+    const bool bValidity = !At(fields, form.nDuration).empty();
+    const bool bOneBoard = !form.bKse || bValidity;     // not the odd-lot board's body
+    for (const auto& need : s_needed) {
+        if (form.pszMnemonic != std::string(need.pszMnemonic) || !At(fields, need.nField).empty())
+            continue;
+        bool bNeeded = true;
+        switch (need.nWhen) {
+        case NEED_LIMIT: bNeeded = strType == "0" || (strType == "2" && bOneBoard); break;
+        case NEED_STOP: bNeeded = (strType == "1" || strType == "2") && bOneBoard; break;
+        case NEED_DATED: bNeeded = At(fields, form.nDuration) == "1" && strType != "3"; break;
+        case NEED_BUY: bNeeded = strSide == "1" || strSide == "27"; break;
+        default: break;
+        }
+        if (bNeeded)
+            return need.nField;
+    }
+    return -1;
+}
+
 int CheckOrderFields(const COrderForm& form, const std::vector<std::string>& fields, std::string* pstrInsert)
 {
+    if (const int nMissing = MissingField(form, fields); nMissing >= 0) {
+        *pstrInsert = std::to_string(nMissing);
+        return ORDER_ERR_FIELD;
+    }
     const bool bOrder = form.nAction <= ORDER_CANCEL;
     const struct { int nField; bool (*pfnReads)(const std::string&); } checks[] = {
         {form.nBoard, IsWhole},

@@ -36,8 +36,9 @@ const COrderForm* FindOrderForm(const std::string& strMnemonic, const std::vecto
                                 bool bAfterContractCheck);
 
 // A request whose field does not read as the protocol gives it (a code outside its table, a
-// number with other characters, a date not in the server's form of the year less 2000) is
-// refused with this code, the field's number its insert.
+// number with other characters, a date not in the server's form of the year less 2000), or a
+// change or cancel without a field its order needs, is refused with this code, the field's
+// number its insert.
 #define ORDER_ERR_FIELD 901
 int CheckOrderFields(const COrderForm& form, const std::vector<std::string>& fields, std::string* pstrInsert);
 

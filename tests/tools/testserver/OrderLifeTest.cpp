@@ -136,7 +136,8 @@ TEST(OrderLife, PlacedFilledRestingModifiedCancelledAndTheAccountAddsUp)
     const CServerMessage resting = s.Ask("KR", std::string("||1002|10020|1|1|101|1000|0|") + szLow + "||0|||secret");
     ASSERT_EQ(0, resting.GetLong(0)) << Joined(s.lines);
     const std::string strRest = resting.GetFieldText(17);
-    const CServerMessage modified = s.Ask("KM", "||1002|10020|1|101|1500|0|" + std::string(szLow) + "||0|||" + strRest + "|secret");
+    const CServerMessage modified =
+        s.Ask("KM", "||1002|10020|1|101|1500|0|" + std::string(szLow) + "||0|||" + strRest + "|secret|||||1");
     EXPECT_EQ(0, modified.GetLong(0)) << Joined(s.lines);
     EXPECT_EQ(1500, modified.GetLong(6));
     const CServerMessage cancelled = s.Ask("KC", "||1002|10020|" + strRest + "||||||||||||||||||||secret");
@@ -267,6 +268,52 @@ TEST(OrderLife, ABodyThatDoesNotReadAsTheProtocolGivesIsRefused)
     }
     EXPECT_EQ(0, s.Ask("OV", "1002|10020|1|ALPN|100|0|40.00||1|3|261211||ATLANTIC").GetLong(12)) << Joined(s.lines);
     EXPECT_EQ(0, s.Ask("KV", "||1002|10020|1|1|101|500|0|800.0||1|3|261211|").GetLong(0)) << Joined(s.lines);
+}
+
+// A change or cancel without a field its order needs is refused, the field its insert, from the
+// trader's first session and from a second one alike; the same bodies whole are taken. The
+// bodies are a terminal's, of a dated buy at a limit: every field they carry is needed but the
+// KSE validity, which the odd-lot board's body leaves out.
+TEST(OrderLife, AChangeWithoutAFieldItsOrderNeedsIsRefusedFromEverySession)
+{
+    Trader s, other;
+    ASSERT_TRUE(s.Start({}));
+    ASSERT_TRUE(s.Handshake());
+    s.Request("UL", "trader|secret|");
+    other.nPort = s.server.Port();
+    ASSERT_TRUE(other.Handshake());
+    other.Request("UL", "trader|secret|");
+    const std::string strKse = s.Ask("KR", "||1002|10020|1|1|101|100|0|700||1|5|261218|secret").GetFieldText(17);
+    const std::string strUs = s.Ask("OR", "1002|10020|1|ALPN|100|0|20.00||1|5|261218|secret").GetFieldText(11);
+    ASSERT_FALSE(strKse.empty()) << Joined(s.lines);
+    ASSERT_FALSE(strUs.empty()) << Joined(s.lines);
+    const struct { const char* pszMnemonic; std::string strBody; int nError; int nOptional; } cases[] = {
+        {"KW", "||1002|10020|1|101|150|0|700||1|5|261218|" + strKse + "||1", 0, 10},
+        {"KM", "||1002|10020|1|101|150|0|700||1|5|261218|" + strKse + "|secret|||||1", 0, 10},
+        {"OW", "1002|10020|1|ALPN|150|0|20.00||1|5|261218|" + strUs, 12, -1},
+        {"OM", "1002|10020|1|ALPN|150|0|20.00||1|5|261218|" + strUs + "|secret", 12, -1},
+        {"KC", "||1002|10020|" + strKse + "||||||||||||||||||||secret", 0, -1},
+        {"OC", "1002|10020|" + strUs + "|secret", 3, -1},
+    };
+    for (Trader* pSession : {&s, &other}) {
+        for (const auto& c : cases) {
+            // Each field the body carries, emptied in turn.
+            for (size_t nStart = 0, nField = 0; nStart <= c.strBody.size(); ++nField) {
+                const size_t nEnd = std::min(c.strBody.find('|', nStart), c.strBody.size());
+                const std::string strBody = c.strBody.substr(0, nStart) + c.strBody.substr(nEnd);
+                const bool bCarried = nEnd > nStart && static_cast<int>(nField) != c.nOptional;
+                nStart = nEnd + 1;
+                if (!bCarried)
+                    continue;
+                const CServerMessage reply = pSession->Ask(c.pszMnemonic, strBody);
+                EXPECT_EQ(901, reply.GetLong(c.nError)) << c.pszMnemonic << " " << strBody;
+                EXPECT_EQ(std::to_string(nField), reply.GetFieldText(c.nError + 1)) << c.pszMnemonic << " " << strBody;
+            }
+        }
+    }
+    // Whole, from the second session: the cancels last.
+    for (const auto& c : cases)
+        EXPECT_EQ(0, other.Ask(c.pszMnemonic, c.strBody).GetLong(c.nError)) << c.pszMnemonic << "\n" << Joined(other.lines);
 }
 
 // A forward order: checked at the series' quote, refused for a wrong password or a series the

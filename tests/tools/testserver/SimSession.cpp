@@ -17,7 +17,7 @@ long CSimSession::Request(const std::string& strMnemonic, const std::string& str
 
 bool CSimSession::Handshake(const std::string& strLanguage)
 {
-    if (!client.Connect(server.Port()))
+    if (!client.Connect(nPort != 0 ? nPort : server.Port()))
         return false;
     Request("VC", "0|80000");
     if (!client.ReadUntil("~VC|", 5000, &lines))

@@ -14,6 +14,7 @@ struct CSimSession
     CWireChecker checker;
     std::vector<std::string> lines;     // every line received after the key exchange's
     int nRequests = 0;
+    int nPort = 0;                      // another session's server, 0 for its own
 
     // Starts the server (a run time of 30 s, the market still unless the options say otherwise).
     bool Start(const std::vector<std::string>& options);
