@@ -1,21 +1,23 @@
-// The order ticket under random sequences of the trader's actions and the server's replies:
-// fields typed and chosen, markets, tickers chosen and typed, good-till dates, the ticket commands
-// and a row's order command, Reset, Submit by a click, by Enter or by the ticket's own
-// notification, reviews confirmed or left, reviews held open while another terminal of the trader
-// places and cancels an order, quantities the server or the ticket refuses, and the replies taken
-// only when the sequence lets the terminal read them (held meanwhile; keys typed then are typed
-// while the check is held), Ticker lookup > Order Ticket with the lookup's answer held by the
+// The order ticket under random sequences of the trader's actions and the server's replies: fields
+// typed and chosen, markets, tickers chosen and typed, good-till dates, the ticket commands and a
+// row's order command, Reset, Submit by a click, by Enter or by the ticket's own notification,
+// reviews confirmed or left, reviews held open while another terminal of the trader places and
+// cancels an order, quantities the server or the ticket refuses, and the replies taken only when
+// the sequence lets the terminal read them (held meanwhile; keys typed then are typed while the
+// check is held): the server holds the checks' answers until a step lets them come, so a review
+// opens in the step the sequence says, on any machine (a Reset may come after the answer was read
+// and before its review opens); Ticker lookup > Order Ticket with the lookup's answer held by the
 // server and read as late as the sequence says (before Submit, in the review, after the
-// acknowledgement). After each step: no reply changed what the trader chose or typed, but for the
-// fields of an order acknowledged that still showed it, untouched since its check (a Submit the
-// ticket refused, or a review left, makes every field the trader's), and for an answer to the
-// ticket's own lookup read before its order was submitted; a command keeps an order the trader
-// began whole and drops the one just sent; a ticker typed stays where the market chosen lists it;
-// no price typed for one kind of market stands on another's; a reply read while the keys stay in a
-// field leaves its text as typed; no review opens after a Reset until the next Submit; what went
-// out (its market too) is what the ticket showed at Submit, the order what its check carried; the
-// order-status rows behind an open review follow the server's lines; and the keys are in the
-// ticket's enabled field; each information line's time is no earlier than the one above.
+// acknowledgement, after a Reset). After each step: no reply changed what the trader chose or
+// typed, but for the fields of an order acknowledged that still showed it, untouched since its
+// check (a Submit the ticket refused, or a review left, makes every field the trader's), and for an
+// answer to the ticket's own lookup read before its order was submitted; a command keeps an order
+// the trader began whole and drops the one just sent; a ticker typed stays where the market chosen
+// lists it; no price typed for one kind of market stands on another's; a reply read while the keys
+// stay in a field leaves its text as typed; no review opens after a Reset until the next Submit;
+// what went out (its market too) is what the ticket showed at Submit, the order what its check
+// carried; the order-status rows behind an open review follow the server's lines; and the keys are
+// in the ticket's enabled field; each information line's time is no earlier than the one above.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -226,7 +228,22 @@ struct CLookupAnswers : CZorvatMessageSink
     void OnRN(CServerMessage*) override { ++nRead; }
     size_t nRead = 0;
 };
-const char LOOKUP_HELD[] = "hold=RN:NY";
+// The checks' answers the terminal read: the server holds them too, until the terminal asks for
+// the KSE stories, so that no answer comes sooner or later than the sequence says, however fast
+// the machine.
+struct CCheckAnswers : CZorvatMessageSink
+{
+    CCheckAnswers() : CZorvatMessageSink({MSG_KV, MSG_OV, MSG_KU, MSG_KJ}) {}
+    void OnKV(CServerMessage*) override { ++nRead; }
+    void OnOV(CServerMessage*) override { ++nRead; }
+    void OnKU(CServerMessage*) override { ++nRead; }
+    void OnKJ(CServerMessage*) override { ++nRead; }
+    size_t nRead = 0;
+};
+const char ANSWERS_HELD[] = "hold=RN:NY,KV:NZ,OV:NZ,KU:NZ,KJ:NZ";
+// A step's argument from this on first lets the held checks' answers come: their reviews open
+// in the step.
+const int ANSWERS_FIRST = 24;
 
 struct CTicketRun
 {
@@ -263,6 +280,9 @@ struct CTicketRun
     size_t nLinesTimed = 0;
     CString strLastTime;
     CLookupAnswers lookups;
+    CCheckAnswers checkAnswers;
+    // How the last Submit answers its reviews, whenever they open.
+    struct { bool bOk = true, bHold = false, bFill = false, bLookups = false; } answer;
     // A lookup of the ticket unanswered and its order not submitted since: its answer may move
     // the ticket to the symbol's market. Once submitted (or the ticket reset) it changes nothing.
     bool bLookupMayApply = false;
@@ -424,6 +444,18 @@ struct CTicketRun
                 orders.push_back(strLine);
         return orders;
     }
+    // Whether the server answered the request ("&KR|61|..." by "~KR|61|..." after it).
+    bool Answered(const std::string& strRequest) const
+    {
+        const std::string strHead = strRequest.substr(0, strRequest.find('|', 4) + 1);
+        bool bAfter = false;
+        for (const std::string& strLine : s.server.Log()) {
+            bAfter = bAfter || strLine.rfind("< " + strHead, 0) == 0;
+            if (bAfter && strLine.rfind("> ~" + strHead.substr(1), 0) == 0)
+                return true;
+        }
+        return false;
+    }
     // The status the order-status table shows for the order, "" while it has no row.
     std::string Status(const std::string& strOrder, bool bKse = false) const
     {
@@ -511,11 +543,27 @@ struct CTicketRun
                              }});
         RunDialogSteps(steps);
     }
+    // A review, whenever it opens, is answered as the last Submit said.
+    void ArmReviews() { AnswerReviews(answer.bOk, answer.bHold, answer.bFill, answer.bLookups); }
+    // The checks' answers the server held come, each read, until every check sent has its answer
+    // read (the wait looks after every message): a review its line calls for is not open yet, it
+    // opens from the next message on.
+    void ReleaseChecks()
+    {
+        const size_t nChecks = s.Requests(CHECKS).size();
+        if (checkAnswers.nRead >= nChecks)
+            return;
+        s.App().SendRequest(MSG_NZ, "");
+        const bool bRead = PumpUntil([&] { return checkAnswers.nRead >= nChecks; }, 10000);
+        RC_LOG() << "checks answered: " << checkAnswers.nRead << " of " << nChecks << "\n";
+        RC_ASSERT(bRead);
+    }
     void Submit(int nKind, int nArg)
     {
         if (!IsWindowEnabled(GetDlgItem(hDlg, IDC_TICKET_SUBMIT)))
             return;
-        AnswerReviews(nArg % 3 != 0, nKind == REVIEW_HELD, nArg % 2 == 1, nKind == REVIEW_ANSWERS_LOOKUP);
+        answer = {nArg % 3 != 0, nKind == REVIEW_HELD, nArg % 2 == 1, nKind == REVIEW_ANSWERS_LOOKUP};
+        ArmReviews();
         submitted.push_back(Shown());
         readAtSubmit.push_back(Reading());
         readAtSubmit.back().push_back(ControlText(hDlg, IDC_TICKET_TICKER));
@@ -663,6 +711,7 @@ struct CTicketRun
     // its acknowledgement is then held until the terminal reads again.
     void TakeReplies(bool bHold)
     {
+        ReleaseChecks();
         const bool bSettled = PumpUntil([&] {
             if (bHold && pTicket->GetPending().IsOrderPending() && !pTicket->IsReviewing())
                 return true;
@@ -696,7 +745,7 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             s.TearDown();
         }
     } end{s};
-    s.Start(bArabic, {"--rate", "0", "--scenario", LOOKUP_HELD});
+    s.Start(bArabic, {"--rate", "0", "--scenario", ANSWERS_HELD});
     const bool bStarted = !::testing::Test::HasFatalFailure() && s.pRun != nullptr;
     RC_ASSERT(bStarted);
     CTicketRun run{s};
@@ -714,7 +763,8 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
     RC_ASSERT(bOpened);
     run.hDlg = run.pTicket->m_hWnd;
     run.markets = BoxItems(run.hDlg, IDC_TICKET_MARKET);
-    const bool bListening = s.App().AddSink(run.lookups.GetSinkRecord()) != FALSE;
+    const bool bListening = s.App().AddSink(run.lookups.GetSinkRecord()) != FALSE &&
+                            s.App().AddSink(run.checkAnswers.GetSinkRecord()) != FALSE;
     RC_ASSERT(bListening);
     const std::vector<UINT> commands = CZORVAT32App::GetOrderTicketCommands();
     for (const STEP& step : steps) {
@@ -743,6 +793,12 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             if (step.nKind == nKind)
                 run.bLookupFresh = false;
         std::string strClickedTyped;
+        // A review that opens in the step is answered; a click lands on one that a check's
+        // answer read just before it opens.
+        run.ArmReviews();
+        if (step.nKind == CLICK_TYPE ||
+            (step.nArg >= ANSWERS_FIRST && step.nKind != TAKE_REPLIES && step.nKind != RESET))
+            run.ReleaseChecks();
         switch (step.nKind) {
         case TYPE_QUANTITY: run.Type(IDC_TICKET_QUANTITY, QUANTITIES[step.nArg % std::size(QUANTITIES)]); break;
         case TYPE_TICKER: run.TypeTicker(step.nArg); break;
@@ -812,8 +868,11 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             break;
         }
         case RESET:
-            // Clicked, or at once, before the terminal reads a reply held meanwhile.
-            if (step.nArg % 2 == 0) {
+            // Clicked, or at once, before the terminal reads an answer held meanwhile, or at once
+            // after it read the checks' answers and before the review one calls for opens.
+            if (step.nArg % 3 == 2)
+                run.ReleaseChecks();
+            if (step.nArg % 3 == 0) {
                 ClickControl(run.hDlg, IDC_TICKET_RESET);
                 PumpPending();
             } else {
@@ -885,6 +944,11 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
         if (run.pTicket->GetPending().IsOrderPending() && !bOrderPendingBefore) {
             const bool bLogged = WaitUnread([&] { return run.Orders().size() > run.nOrdersCounted; }, 10000);
             RC_ASSERT(bLogged);
+            // Its acknowledgement is on its way before the next step, which reads it if it reads
+            // anything; the server sends it at once.
+            const std::string strOrder = run.Orders().back();
+            const bool bAnswered = WaitUnread([&] { return run.Answered(strOrder); }, 10000);
+            RC_ASSERT(bAnswered);
         }
         const size_t nOrders = run.Orders().size();
         const bool bOrderWent = nOrders > run.nOrdersCounted;
@@ -1077,7 +1141,7 @@ TEST_F(TicketProperty, NoReplyChangesTheTradersOrderAndWhatGoesOutIsWhatTheTicke
                                                                    {1, rc::gen::just(static_cast<int>(SUBMIT_NOTIFIED))},
                                                                    {1, rc::gen::just(static_cast<int>(REVIEW_HELD))},
                                                                    {2, rc::gen::just(static_cast<int>(TAKE_REPLIES))}}),
-                                     rc::gen::inRange(0, 16)));
+                                     rc::gen::inRange(0, 32)));
         RunSequence(*this, steps, *rc::gen::arbitrary<bool>());
     });
 }
@@ -1158,11 +1222,13 @@ TEST_F(TicketProperty, AReviewLeftWhileTheTraderTypesGivesTheKeysBackToTheFieldT
                     {CLICK_TYPE, 0}});
 }
 
-// An order checked and its review not yet open when the trader resets the ticket: the check goes
-// with the order thrown away, and its reply opens no review over the empty ticket.
+// An order checked and its review not yet open when the trader resets the ticket, its answer
+// still on its way or read with the review about to open: the check goes with the order thrown
+// away, and its answer opens no review over the empty ticket.
 TEST_F(TicketProperty, ResetWithTheCheckHeldOpensNoReview)
 {
     RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {RESET, 1}, {TAKE_REPLIES, 0}});
+    RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {RESET, 2}, {TAKE_REPLIES, 0}});
 }
 
 // Ticker lookup > Order Ticket on a symbol of another market, the order typed and submitted on the
