@@ -1231,6 +1231,15 @@ TEST_F(TicketProperty, ResetWithTheCheckHeldOpensNoReview)
     RunKept(*this, {{FILL_ORDER, 0}, {SUBMIT_NOTIFIED, 1}, {RESET, 2}, {TAKE_REPLIES, 0}});
 }
 
+// Ticker lookup > Order Ticket, Reset clicked or at once before the answer comes, the symbol
+// typed again on the emptied ticket: the lookup went with the order thrown away, and its late
+// answer fills nothing in.
+TEST_F(TicketProperty, ResetWithALookupInFlightLeavesTheEmptiedTicket)
+{
+    RunKept(*this, {{LOOKUP, 0}, {RESET, 0}, {TYPE_TICKER, 0}, {ANSWER_LOOKUP, 0}});
+    RunKept(*this, {{LOOKUP, 0}, {RESET, 1}, {TYPE_TICKER, 0}, {ANSWER_LOOKUP, 0}});
+}
+
 // Ticker lookup > Order Ticket on a symbol of another market, the order typed and submitted on the
 // ticket's market: the lookup's answer, read while the review is open, is told and moves nothing.
 TEST_F(TicketProperty, ALookupAnsweredDuringTheReviewLeavesTheTicket)
