@@ -289,6 +289,9 @@ struct CTicketRun
     // The symbol looked up last, while nothing since can have asked for another.
     std::string strLookedUp;
     bool bLookupFresh = false;
+    // A lookup unanswered when the ticket was reset, no order submitted since: its answer is
+    // neither applied nor told as the submitted order's, which is gone.
+    bool bLookupWithdrawn = false;
     // A check left since the last Reset: its review may open.
     bool bReviewsDue = false;
     // Whose the limit shown is. It may be the trader's once he typed one, until it reads empty;
@@ -515,15 +518,20 @@ struct CTicketRun
             RC_ASSERT(bUnchanged);
             // The answer to the lookup of the order submitted is told.
             if (bLookupFresh) {
-                CString strTold = LoadMarketText(IDS_TICKET_LOOKUP_AFTER_SUBMIT);
-                strTold = strTold.Left(strTold.Find("%2"));
-                strTold.Replace("%1", strLookedUp.c_str());
-                const bool bTold = s.pRun->InfoText().find(static_cast<LPCSTR>(strTold), nInfo) != std::string::npos;
+                const bool bTold = s.pRun->InfoText().find(ToldAfterSubmit(), nInfo) != std::string::npos;
                 RC_ASSERT(bTold);
             }
         }
         bLookupMayApply = bLookupMayApply && !bInReview;
         bLookupFresh = false;
+    }
+    // How the answer to the lookup of an order submitted is told, as far as it names the symbol.
+    std::string ToldAfterSubmit() const
+    {
+        CString strTold = LoadMarketText(IDS_TICKET_LOOKUP_AFTER_SUBMIT);
+        strTold = strTold.Left(strTold.Find("%2"));
+        strTold.Replace("%1", strLookedUp.c_str());
+        return static_cast<LPCSTR>(strTold);
     }
     void AnswerReviews(bool bOk, bool bHold, bool bFill = false, bool bLookups = false)
     {
@@ -596,6 +604,7 @@ struct CTicketRun
         } else {
             // The order submitted takes the lookup with it.
             bLookupMayApply = false;
+            bLookupWithdrawn = false;
             bReviewsDue = true;
         }
     }
@@ -623,6 +632,7 @@ struct CTicketRun
         PumpPending();
         bLookupMayApply = true;
         bLookupFresh = true;
+        bLookupWithdrawn = false;
     }
     // The trader's own resting order (KSE or US), placed by the terminal; its modify form asks for
     // a quantity of 150; while the change's review is open, the other terminal on the account
@@ -881,17 +891,25 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             // The order thrown away takes its check and its lookup with it.
             run.bReviewsDue = false;
             run.bLookupMayApply = false;
+            run.bLookupWithdrawn = !run.strLookedUp.empty() && run.lookups.nRead < s.Count("RN");
             break;
         case LOOKUP:
             run.LookUp(step.nArg);
             run.touched.clear();        // the command's ticket: only what it keeps is the trader's
             run.TouchAll();
             break;
-        case ANSWER_LOOKUP:
+        case ANSWER_LOOKUP: {
             bLookupMayApplyBefore = run.bLookupMayApply;
+            const bool bWithdrawn = run.bLookupWithdrawn;
             run.AnswerLookups(false);
             run.bLookupMayApply = false;
+            run.bLookupWithdrawn = false;
+            if (bWithdrawn) {
+                const bool bNotTold = s.pRun->InfoText().find(run.ToldAfterSubmit(), nInfoBefore) == std::string::npos;
+                RC_ASSERT(bNotTold);
+            }
             break;
+        }
         case TAKE_REPLIES: run.TakeReplies(step.nArg % 2 == 1); break;
         case MODIFY_HELD: run.ModifyWhileOrderEnds(step.nArg); break;
         case ROW_ORDER:
@@ -1238,6 +1256,10 @@ TEST_F(TicketProperty, ResetWithALookupInFlightLeavesTheEmptiedTicket)
 {
     RunKept(*this, {{LOOKUP, 0}, {RESET, 0}, {TYPE_TICKER, 0}, {ANSWER_LOOKUP, 0}});
     RunKept(*this, {{LOOKUP, 0}, {RESET, 1}, {TYPE_TICKER, 0}, {ANSWER_LOOKUP, 0}});
+    // The order submitted before the answer came, then thrown away: the answer is not told as
+    // that order's.
+    RunKept(*this, {{CHOOSE_MARKET, 0}, {LOOKUP, 0}, {TYPE_QUANTITY, 0}, {TYPE_LIMIT, 0}, {SUBMIT_NOTIFIED, 1}, {RESET, 1},
+                    {ANSWER_LOOKUP, 0}});
 }
 
 // Ticker lookup > Order Ticket on a symbol of another market, the order typed and submitted on the
