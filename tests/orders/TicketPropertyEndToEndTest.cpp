@@ -803,8 +803,9 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             if (step.nKind == nKind)
                 run.bLookupFresh = false;
         std::string strClickedTyped;
-        // A review that opens in the step is answered; a click lands on one that a check's
-        // answer read just before it opens.
+        // A review that opens in the step is answered as the last Submit said. Before a click,
+        // and before any step of a high argument, the checks' answers come: their reviews open
+        // in the step, a click's under the click.
         run.ArmReviews();
         if (step.nKind == CLICK_TYPE ||
             (step.nArg >= ANSWERS_FIRST && step.nKind != TAKE_REPLIES && step.nKind != RESET))
