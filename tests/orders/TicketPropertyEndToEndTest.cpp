@@ -4,9 +4,9 @@
 // reviews confirmed or left, reviews held open while another terminal of the trader places and
 // cancels an order, quantities the server or the ticket refuses, and the replies taken only when
 // the sequence lets the terminal read them (held meanwhile; keys typed then are typed while the
-// check is held): the server holds the checks' answers until a step lets them come, so a review
-// opens in the step the sequence says, on any machine (a Reset may come after the answer was read
-// and before its review opens); Ticker lookup > Order Ticket with the lookup's answer held by the
+// check is held): the server holds the checks' answers and the orders' acknowledgements until a
+// step lets them come, so a review opens, and an acknowledgement is read, in the step the sequence
+// says, on any machine (a Reset may come after the answer was read and before its review opens); Ticker lookup > Order Ticket with the lookup's answer held by the
 // server and read as late as the sequence says (before Submit, in the review, after the
 // acknowledgement, after a Reset). After each step: no reply changed what the trader chose or
 // typed, but for the fields of an order acknowledged that still showed it, untouched since its
@@ -229,8 +229,8 @@ struct CLookupAnswers : CZorvatMessageSink
     size_t nRead = 0;
 };
 // The checks' answers the terminal read: the server holds them too, until the terminal asks for
-// the KSE stories, so that no answer comes sooner or later than the sequence says, however fast
-// the machine.
+// the KSE stories, and the acknowledgements of orders until it asks for an announcement's text,
+// so that no answer comes sooner or later than the sequence says, however fast the machine.
 struct CCheckAnswers : CZorvatMessageSink
 {
     CCheckAnswers() : CZorvatMessageSink({MSG_KV, MSG_OV, MSG_KU, MSG_KJ}) {}
@@ -240,9 +240,9 @@ struct CCheckAnswers : CZorvatMessageSink
     void OnKJ(CServerMessage*) override { ++nRead; }
     size_t nRead = 0;
 };
-const char ANSWERS_HELD[] = "hold=RN:NY,KV:NZ,OV:NZ,KU:NZ,KJ:NZ";
-// A step's argument from this on first lets the held checks' answers come: their reviews open
-// in the step.
+const char ANSWERS_HELD[] = "hold=RN:NY,KV:NZ,OV:NZ,KU:NZ,KJ:NZ,KR:ND,OR:ND,KA:ND,KQ:ND";
+// A step's argument from this on first lets the held acknowledgements and checks' answers come:
+// their reviews open in the step.
 const int ANSWERS_FIRST = 24;
 
 struct CTicketRun
@@ -447,18 +447,6 @@ struct CTicketRun
                 orders.push_back(strLine);
         return orders;
     }
-    // Whether the server answered the request ("&KR|61|..." by "~KR|61|..." after it).
-    bool Answered(const std::string& strRequest) const
-    {
-        const std::string strHead = strRequest.substr(0, strRequest.find('|', 4) + 1);
-        bool bAfter = false;
-        for (const std::string& strLine : s.server.Log()) {
-            bAfter = bAfter || strLine.rfind("< " + strHead, 0) == 0;
-            if (bAfter && strLine.rfind("> ~" + strHead.substr(1), 0) == 0)
-                return true;
-        }
-        return false;
-    }
     // The status the order-status table shows for the order, "" while it has no row.
     std::string Status(const std::string& strOrder, bool bKse = false) const
     {
@@ -472,9 +460,11 @@ struct CTicketRun
     void MoveBehindReview(bool bFill)
     {
         std::string strOrder;
+        // Its order's number from the status line the other terminal has of it: the server holds
+        // the order's own answer, as it holds the terminal's.
         for (const std::string& strLine : other.Send("OR", OTHER_ORDER))
-            if (strLine.rfind("~OR|", 0) == 0 && BodyOf(strLine).size() > 11)
-                strOrder = BodyOf(strLine)[11];
+            if (strLine.rfind("~NO|", 0) == 0 && strOrder.empty() && !BodyOf(strLine).empty())
+                strOrder = BodyOf(strLine)[0];
         PumpUntil([&] { return !UsStatus(strOrder).empty(); }, 5000);
         const std::string strOpen = UsStatus(strOrder);
         if (bFill)
@@ -553,11 +543,18 @@ struct CTicketRun
     }
     // A review, whenever it opens, is answered as the last Submit said.
     void ArmReviews() { AnswerReviews(answer.bOk, answer.bHold, answer.bFill, answer.bLookups); }
-    // The checks' answers the server held come, each read, until every check sent has its answer
-    // read (the wait looks after every message): a review its line calls for is not open yet, it
-    // opens from the next message on.
-    void ReleaseChecks()
+    // The acknowledgements the server held come and are read; then the checks' answers, each
+    // read, until every check sent has its answer read (the wait looks after every message): a
+    // review its line calls for is not open yet, it opens from the next message on, and the
+    // acknowledgement of the order it sends waits for the next release.
+    void ReleaseAnswers()
     {
+        if (pTicket->GetPending().IsOrderPending()) {
+            s.App().SendRequest(MSG_ND, "");
+            const bool bAcknowledged = PumpUntil([&] { return !pTicket->GetPending().IsOrderPending(); }, 10000);
+            RC_LOG() << "acknowledgements read: " << bAcknowledged << "\n";
+            RC_ASSERT(bAcknowledged);
+        }
         const size_t nChecks = s.Requests(CHECKS).size();
         if (checkAnswers.nRead >= nChecks)
             return;
@@ -634,6 +631,22 @@ struct CTicketRun
         bLookupFresh = true;
         bLookupWithdrawn = false;
     }
+    // The trader's own order placed by the terminal, its acknowledgement let come at once (with any
+    // the server held): its number from field nNumberField, once its row is in the table.
+    std::string PlaceOwn(int nPlace, const char* pszBody, int nNumberField, UINT nTable)
+    {
+        const long nLink = s.App().SendRequest(nPlace, pszBody);
+        s.App().SendRequest(MSG_ND, "");
+        const std::string strHead = std::string("> ~") + GetMessageMnemonic(nPlace) + "|" + std::to_string(nLink) + "|";
+        std::string strOrder;
+        PumpUntil([&] {
+            for (const std::string& strLine : s.server.Log())
+                if (strLine.rfind(strHead, 0) == 0)
+                    strOrder = BodyOf(strLine.substr(2))[static_cast<size_t>(nNumberField)];
+            return !strOrder.empty() && s.Row(nTable, strOrder) != nullptr;
+        }, 5000);
+        return strOrder;
+    }
     // The trader's own resting order (KSE or US), placed by the terminal; its modify form asks for
     // a quantity of 150; while the change's review is open, the other terminal on the account
     // cancels the order or moves its limit to where the book fills it; the trader reads the review
@@ -643,8 +656,8 @@ struct CTicketRun
     void ModifyWhileOrderEnds(int nArg)
     {
         const bool bKse = nArg % 2 == 0, bFill = nArg / 2 % 2 == 1, bOk = nArg / 4 % 2 == 0, bAtOnce = nArg / 8 % 2 == 1;
-        const std::string strOrder = bKse ? s.Place(MSG_KR, OWN_KSE_ORDER, 17, IDS_TABLE_KSE_ORDERS)
-                                          : s.Place(MSG_OR, OTHER_ORDER, 11, IDS_TABLE_US_ORDERS);
+        const std::string strOrder = bKse ? PlaceOwn(MSG_KR, OWN_KSE_ORDER, 17, IDS_TABLE_KSE_ORDERS)
+                                          : PlaceOwn(MSG_OR, OTHER_ORDER, 11, IDS_TABLE_US_ORDERS);
         RC_ASSERT(!strOrder.empty());
         const std::string strOpen = Status(strOrder, bKse);
         if (bKse)
@@ -721,10 +734,16 @@ struct CTicketRun
     // its acknowledgement is then held until the terminal reads again.
     void TakeReplies(bool bHold)
     {
-        ReleaseChecks();
+        ReleaseAnswers();
+        // Each order sent meanwhile has its acknowledgement let come, unless it is to wait.
+        size_t nReleasedAt = 0;
         const bool bSettled = PumpUntil([&] {
             if (bHold && pTicket->GetPending().IsOrderPending() && !pTicket->IsReviewing())
                 return true;
+            if (pTicket->GetPending().IsOrderPending() && !pTicket->IsReviewing() && s.Requests(ORDERS).size() != nReleasedAt) {
+                nReleasedAt = s.Requests(ORDERS).size();
+                s.App().SendRequest(MSG_ND, "");
+            }
             return !pTicket->GetPending().IsCheckPending() && !pTicket->GetPending().IsOrderPending() &&
                    !pTicket->IsReviewing();
         }, 10000);
@@ -809,7 +828,7 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
         run.ArmReviews();
         if (step.nKind == CLICK_TYPE ||
             (step.nArg >= ANSWERS_FIRST && step.nKind != TAKE_REPLIES && step.nKind != RESET))
-            run.ReleaseChecks();
+            run.ReleaseAnswers();
         switch (step.nKind) {
         case TYPE_QUANTITY: run.Type(IDC_TICKET_QUANTITY, QUANTITIES[step.nArg % std::size(QUANTITIES)]); break;
         case TYPE_TICKER: run.TypeTicker(step.nArg); break;
@@ -882,7 +901,7 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
             // Clicked, or at once, before the terminal reads an answer held meanwhile, or at once
             // after it read the checks' answers and before the review one calls for opens.
             if (step.nArg % 3 == 2)
-                run.ReleaseChecks();
+                run.ReleaseAnswers();
             if (step.nArg % 3 == 0) {
                 ClickControl(run.hDlg, IDC_TICKET_RESET);
                 PumpPending();
@@ -963,11 +982,6 @@ void RunSequence(TicketProperty& s, std::vector<STEP> steps, bool bArabic = fals
         if (run.pTicket->GetPending().IsOrderPending() && !bOrderPendingBefore) {
             const bool bLogged = WaitUnread([&] { return run.Orders().size() > run.nOrdersCounted; }, 10000);
             RC_ASSERT(bLogged);
-            // Its acknowledgement is on its way before the next step, which reads it if it reads
-            // anything; the server sends it at once.
-            const std::string strOrder = run.Orders().back();
-            const bool bAnswered = WaitUnread([&] { return run.Answered(strOrder); }, 10000);
-            RC_ASSERT(bAnswered);
         }
         const size_t nOrders = run.Orders().size();
         const bool bOrderWent = nOrders > run.nOrdersCounted;
