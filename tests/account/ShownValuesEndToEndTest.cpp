@@ -21,6 +21,7 @@
 #include "account/CombinedRealizedProfitLossTable.h"
 #include "account/CombinedUnrealizedProfitLossTable.h"
 #include "account/ForwardContractsTable.h"
+#include "account/HoldingsValuation.h"
 #include "account/HistTransactionKSETable.h"
 #include "account/HistTransactionTable.h"
 #include "account/InvestorHoldingsTable.h"
@@ -838,6 +839,64 @@ TEST_F(ShownValues, TotalsAddOnlyAmountsOfOneCurrencyAndUnit)
         }
         for (const int nCol : c.shown)
             EXPECT_NE("", TotalText(pTable, nCol)) << "column " << nCol;
+    }
+}
+
+// The dinars' line reads as cash in every window that values positions, in both languages: its
+// kind is a cash kind where another row's is a holding's, and a total of shares, which cannot add
+// dinars, is blank or adds the other rows alone.
+TEST_F(ShownValues, TheCashLineIsCashInEveryPositionWindow)
+{
+    for (const bool bArabic : {false, true}) {
+        SCOPED_TRACE(bArabic ? "Arabic" : "English");
+        ASSERT_TRUE(StartSession({"--rate", "0"}, bArabic));
+        ASSERT_NO_FATAL_FAILURE(OpenEveryTable());
+        std::set<std::string> cashKinds, holdingKinds;
+        for (int nKind = 0; nKind <= 2; ++nKind) {
+            cashKinds.insert(std::string(HoldingTypeText(nKind, TRUE)));
+            holdingKinds.insert(std::string(HoldingTypeText(nKind, FALSE)));
+        }
+        std::set<UINT> cashWindows;
+        for (const UINT nId : g_positionTables) {
+            CDataTable* pTable = FindDataTable(nId);
+            if (pTable == nullptr || pTable->GetMainWindow() == nullptr)
+                continue;
+            SCOPED_TRACE(std::string(pTable->GetName()));
+            const TABLE_DESC& desc = pTable->GetDescription();
+            const int nSymbol = desc.company.nSymbol >= 0 ? desc.company.nSymbol : 0;
+            const std::vector<std::string> symbols = ShownTexts(pTable, nSymbol);
+            std::vector<bool> cash;
+            for (const std::string& strSymbol : symbols)
+                cash.push_back(IsCashSymbol(strSymbol.c_str()) != FALSE);
+            if (std::find(cash.begin(), cash.end(), true) == cash.end())
+                continue;
+            cashWindows.insert(nId);
+            int nKindColumns = 0;
+            for (size_t nCol = 0; nCol < desc.columns.size(); ++nCol) {
+                const std::vector<std::string> texts = ShownTexts(pTable, static_cast<int>(nCol));
+                const bool bKinds = std::any_of(texts.begin(), texts.end(), [&](const std::string& s) {
+                    return cashKinds.count(s) != 0 || holdingKinds.count(s) != 0;
+                });
+                nKindColumns += bKinds;
+                for (size_t i = 0; bKinds && i < texts.size() && i < cash.size(); ++i) {
+                    const bool bCashKind = cashKinds.count(texts[i]) != 0;
+                    EXPECT_TRUE(texts[i].empty() || cash[i] == bCashKind) << symbols[i] << " reads " << texts[i];
+                }
+                // Shares add up; dinars do not add to them.
+                if (desc.columns[nCol].nWidth != QUANTITY_WIDTH || pTable->GetMainWindow()->GetView()->GetColumns().GetColumn(static_cast<int>(nCol))->m_bHidden)
+                    continue;
+                const std::string strTotal = TotalText(pTable, static_cast<int>(nCol));
+                double dShares = 0;
+                for (size_t i = 0; i < texts.size() && i < cash.size(); ++i)
+                    dShares += cash[i] ? 0.0 : ShownNumber(texts[i]);
+                EXPECT_TRUE(strTotal.empty() || std::fabs(ShownNumber(strTotal) - dShares) < 0.0005)
+                    << "column " << nCol << " totals " << strTotal << ", its shares " << dShares;
+            }
+            EXPECT_EQ(1, nKindColumns);
+        }
+        // Both holdings windows, and the KSE and combined unrealized reports.
+        EXPECT_LE(4u, cashWindows.size());
+        TearDown();
     }
 }
 
