@@ -500,7 +500,9 @@ struct ShownValues : CAccountSession
     // window's edge cuts shows without its cut mark; in a position, order or realized P&L window
     // (the tables the code values positions in, every order status table it registers, the
     // realized reports) the key figures of an account stand whole inside the window, the texts
-    // that give their room (a name, a market's name) cut first, save those named in s_outOfView.
+    // that give their room (a name, a market's name) cut first, save those named in s_outOfView;
+    // a report's bottom line, as its table describes it, whole in view even with the largest
+    // figures, beside the vertical bar where it shows.
     void ExpectKeyFiguresInView(bool bArabic)
     {
         ASSERT_TRUE(StartSession({"--rate", "0"}, bArabic));
@@ -553,9 +555,20 @@ struct ShownValues : CAccountSession
                     if (o.nTable == nId && (bReal || !o.bRealOnly) && (!bArabic || !o.bEnglishOnly))
                         outOfView[o.nCol] = &o;
                 // Past any account, the largest figures need not stand in view; none of them reads
-                // as another.
+                // as another. A report's bottom line stands whole in view whatever else gives way:
+                // every realized report names one.
+                const bool bRealized = dynamic_cast<CRealizedProfitLossTable*>(pTable) != nullptr
+                                       || dynamic_cast<CRealizedProfitLossKSETable*>(pTable) != nullptr
+                                       || dynamic_cast<CCombinedRealizedProfitLossTable*>(pTable) != nullptr;
+                std::set<int> bottomLines;
+                for (size_t nCol = 0; nCol < described.size(); ++nCol)
+                    if ((described[nCol].nFlags & COLF_BOTTOM_LINE) != 0)
+                        bottomLines.insert(static_cast<int>(nCol));
+                EXPECT_TRUE(!bRealized || !bottomLines.empty()) << pTable->GetName() << " names no bottom line";
                 if (!bKeyFigures || bLargest)
-                    keys.clear();
+                    keys = bottomLines;
+                for (const int nCol : bottomLines)
+                    outOfView.erase(nCol);
                 if (bReal) {
                     // A real account is the simulator's positions and orders at a real account's
                     // size: each figure the simulator gives runs to tens of millions, whole shares,
@@ -647,7 +660,10 @@ struct ShownValues : CAccountSession
             std::string strTitle = TbCodePageToUtf8(static_cast<const char*>(pColumn->GetTitle()), CP_ACP);
             std::replace(strTitle.begin(), strTitle.end(), '\n', ' ');
             const bool bKey = keys.count(nIndex) != 0;
-            const bool bInView = !IsRectEmpty(&rc) && rc.left >= rcClient.left && rc.right <= rcClient.right;
+            // In view: inside the part of its pane the window shows, beside the vertical bar.
+            const RECT& rcPane = grid.PaneOfColumn(nCol)->GetCellRect();
+            const bool bInView = !IsRectEmpty(&rc) && rc.left >= std::max(rcClient.left, rcPane.left)
+                                 && rc.right <= std::min(rcClient.right, rcPane.right);
             if (bKey && !bInView && outOfView.count(nIndex) != 0)
                 excused[outOfView.at(nIndex)].insert(strWhere.substr(0, strWhere.find(',')) + ": " + strTitle);
             else
