@@ -222,7 +222,8 @@ constexpr int kTitleGap = 7;
 // currency, a reference a trader must read whole), a currency code drawn in another order than
 // written ("KWD=" for "=KWD"), every title cut inside a word ("Term" read as
 // "Tern"), two titles whose ink touches, a market's name cut in a window's title, and a text
-// not in the session's language.
+// not in the session's language; and in print any text cut with the mark where every column fits
+// what it holds, as a printed report has no tip.
 std::set<std::string> CutOrMarkedTexts(const std::string& strPdf, bool bArabic, const std::set<std::string>& whole = {},
                                        const std::set<UINT>& madeRows = {})
 {
@@ -354,8 +355,15 @@ std::set<std::string> CutOrMarkedTexts(const std::string& strPdf, bool bArabic, 
         ReleaseDC(grid.m_hWnd, hdc);
         std::istringstream lines(PrintAsShown(pWnd, strPdf)
                                      ? RunCommand("pdftotext -layout '" + strPdf + "' - 2>/dev/null") : "## not printed");
+        // A column of a width of its own (a log's messages) may cut what it prints.
+        bool bFitted = true;
+        for (int nCol = 0; nCol < pWnd->GetView()->GetColumnOrder().GetCount(); ++nCol) {
+            const CTableColumn* pColumn = pWnd->GetView()->GetColumnOrder().GetColumn(nCol);
+            bFitted = bFitted && (pColumn->m_bHidden || pColumn->m_bFitWidth);
+        }
+        const std::string strCut = bFitted ? TbCodePageToUtf8(CUT_MARK, CP_ACP) : "##";
         for (std::string strLine; std::getline(lines, strLine);)
-            if (strLine.find("##") != std::string::npos)
+            if (strLine.find("##") != std::string::npos || strLine.find(strCut) != std::string::npos)
                 faults.insert(strName + " printed " + strLine.substr(0, 160));
     }
     if (nCodesRead == 0)
