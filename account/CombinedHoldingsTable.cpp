@@ -96,10 +96,7 @@ BOOL CCombinedHoldingsTable::FormatHoldingType(char* pszBuf, int nSize, const TB
 {
     if (pszBuf == nullptr || nSize <= 0 || pRow == nullptr)
         return TRUE;
-    const char* pszSymbol = static_cast<const char*>(pRow[CH_SYMBOL].pData);
-    CurrencyDetail currency;
-    const CZorvatGlobals* pGlobals = GetGlobals();
-    const BOOL bCash = pszSymbol != nullptr && pGlobals != nullptr && pGlobals->LookupCurrency(pszSymbol, currency);
+    const BOOL bCash = IsCashSymbol(static_cast<const char*>(pRow[CH_SYMBOL].pData));
     snprintf(pszBuf, static_cast<size_t>(nSize), "%s", static_cast<LPCSTR>(HoldingTypeText(pRow[nCol].nValue, bCash)));
     return TRUE;
 }

@@ -63,7 +63,8 @@ const TABLE_COLUMN s_columns[] = {
     AccountName(41137),
     Amount(41132, FIELD_NONE),
     Amount(41133, FIELD_NONE),
-    Amount(41134, FIELD_NONE),
+    // The report's bottom line: the profit in the base currency.
+    Amount(41134, FIELD_NONE, COLF_THOUSANDS | COLF_SUMMED | COLF_ZERO_SHOWN | COLF_BOTTOM_LINE),
 };
 // The KSE row's fields of the same columns.
 const int s_kseFields[] = {0, 1, 2, 3, 5, 6, 8, 9, 10, 11, 13, 15, 16, 17};

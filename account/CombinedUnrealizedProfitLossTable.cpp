@@ -134,10 +134,11 @@ BOOL CCombinedUnrealizedProfitLossTable::FormatKind(char* pszBuf, int nSize, con
     if (pszBuf == nullptr || nSize <= 0 || pRow == nullptr)
         return TRUE;
     const char* pszSymbol = static_cast<const char*>(pRow[CU_SYMBOL].pData);
-    const BOOL bNoSymbol = pszSymbol == nullptr || *pszSymbol == '\0';
+    // The dinars' line ("=KWD") is cash, as in the holdings windows.
+    const BOOL bCash = pszSymbol == nullptr || *pszSymbol == '\0' || IsCashSymbol(pszSymbol);
     const int nKind = pRow[nCol].nValue;
     snprintf(pszBuf, static_cast<size_t>(nSize), "%s",
-             static_cast<LPCSTR>(nKind == CU_KIND_OPTION ? LoadMarketText(IDS_OPTION_KIND) : HoldingTypeText(nKind, bNoSymbol)));
+             static_cast<LPCSTR>(nKind == CU_KIND_OPTION ? LoadMarketText(IDS_OPTION_KIND) : HoldingTypeText(nKind, bCash)));
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "account/HoldingsValuation.h"
 #include <charconv>
+#include <cstdlib>
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,18 @@ CString HoldingTypeText(int nType, BOOL bCash)
     if (nType == HOLDING_TYPE_OPTION)
         return LoadMarketText(IDS_OPTION_HOLDING);
     return CString();
+}
+
+BOOL IsCashSymbol(LPCSTR pszSymbol)
+{
+    CurrencyDetail currency;
+    const CZorvatGlobals* pGlobals = GetGlobals();
+    return pszSymbol != nullptr && pGlobals != nullptr && pGlobals->LookupCurrency(pszSymbol, currency);
+}
+
+BOOL IsCashStock(LPCSTR pszStock)
+{
+    return pszStock == nullptr || atol(pszStock) <= 0;
 }
 
 BOOL FilterOptionRows(CDataTable* pTable, int nCol, OPTION_FILTER filter)

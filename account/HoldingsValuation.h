@@ -57,6 +57,10 @@ CString KseStatusText(long nStatus);
 // type of its own, beyond the KSE holding types (0 to 4) that US shares share.
 #define HOLDING_TYPE_OPTION 5
 CString HoldingTypeText(int nType, BOOL bCash);
+// A row's line is cash, whatever window shows it: a symbol that is a currency's code ("=KWD"), or
+// a KSE stock code of 0 (the reply's dinars) or none.
+BOOL IsCashSymbol(LPCSTR pszSymbol);
+BOOL IsCashStock(LPCSTR pszStock);
 
 // The option commands of a holdings window: every row, only option rows (code above 0), or only
 // rows without an option right, on the main window's view by the option-right column.

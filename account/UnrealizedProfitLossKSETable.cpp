@@ -27,13 +27,15 @@ const TABLE_COLUMN s_columns[] = {
     AccountText(56290, 11, N),                                      // 0 symbol
     AccountText(56694, 6, 1),                                       // 1 stock code
     AccountCode(56401, 70, 0, CUnrealizedProfitLossKSETable::FormatKind, UK_KIND),
-    Amount(56291, 0, S | O, 0, 6),                                  // 3 quantity
-    Amount(56292, 0, S | Z, 0, 7),                                  // 4 second quantity
+    // The cash line's quantities are its dinars: shares and dinars have no total, as in the
+    // holdings windows.
+    Amount(56291, 0, O, 0, 6),                                      // 3 quantity
+    Amount(56292, 0, Z, 0, 7),                                      // 4 second quantity
     // The server's figures no column of ours gives a meaning, and a column nothing fills: kept
     // with the row, never shown.
     Amount(41051, 0, S | O | UNNAMED, 0, 14, MONEY_WIDTH),
     Amount(41052, -3, S | O | UNNAMED, 3, 15, MONEY_WIDTH),
-    Amount(56293, 0, S | Z, 0, N),                                  // 7 total quantity
+    Amount(56293, 0, Z, 0, N),                                      // 7 total quantity
     AccountDate(56294, 2),
     AccountDate(56295, 3),
     // An average cost to four places whatever filled it: the reply's figure or a live line's quotient.
@@ -70,9 +72,9 @@ BOOL CUnrealizedProfitLossKSETable::FormatKind(char* pszBuf, int nSize, const TB
 {
     if (pszBuf == nullptr || nSize <= 0 || pRow == nullptr)
         return TRUE;
-    const char* pszStock = static_cast<const char*>(pRow[UK_STOCK].pData);
-    const BOOL bNoStock = pszStock == nullptr || *pszStock == '\0';
-    snprintf(pszBuf, static_cast<size_t>(nSize), "%s", static_cast<LPCSTR>(HoldingTypeText(pRow[nCol].nValue, bNoStock)));
+    // The reply's dinars come as stock 0: cash, as in the holdings windows.
+    const BOOL bCash = IsCashStock(static_cast<const char*>(pRow[UK_STOCK].pData));
+    snprintf(pszBuf, static_cast<size_t>(nSize), "%s", static_cast<LPCSTR>(HoldingTypeText(pRow[nCol].nValue, bCash)));
     return TRUE;
 }
 

@@ -333,6 +333,8 @@ CColumn CDataTable::AddDescribedColumn(const TABLE_COLUMN& def)
         column.SetBlankZero(FALSE);
     if (def.nFlags & COLF_SUMMED)
         column.SetSummed(TRUE);
+    if (def.nFlags & COLF_BOTTOM_LINE)
+        column.SetBottomLine(TRUE);
     if (def.nFlags & COLF_NOT_SORTABLE)
         column.SetSortable(FALSE);
     if (def.nFlags & COLF_HIDDEN) {

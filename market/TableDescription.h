@@ -27,6 +27,8 @@
                                     // keeps its room where other codes give theirs
 #define COLF_GIVES_WAY     0x2000   // a date a report is not read for: it gives its room with the
                                     // codes' words, shown cut with the mark, so its figures stand in view
+#define COLF_BOTTOM_LINE   0x4000   // a report's bottom line: it stands right after the fixed
+                                    // columns, in view whatever else gives way
 
 #define FIELD_NONE (-1)             // a column no field feeds (its table's code fills it)
 

@@ -227,6 +227,21 @@ void CTablePrint::PreparePrinterDC(HDC hdc)
     SetupScaling(hdc);
 }
 
+void CTablePrint::MeasureInsets(HDC hdc)
+{
+    m_nCellInset = AtLeastOne(ScreenToPrinterX(hdc, 3));
+    m_nArrowWidth = AtLeastOne(ScreenToPrinterX(hdc, 12));
+    m_nPx1 = AtLeastOne(ScreenToPrinterX(hdc, 1));
+    m_nPx2 = AtLeastOne(ScreenToPrinterX(hdc, 2));
+    m_nPx4 = AtLeastOne(ScreenToPrinterX(hdc, 4));
+    m_nPy1 = AtLeastOne(ScreenToPrinterY(hdc, 1));
+    m_nPy2 = AtLeastOne(ScreenToPrinterY(hdc, 2));
+    m_nPy6 = AtLeastOne(ScreenToPrinterY(hdc, 6));
+    m_nGridPenWidth = LineWidthToPrinter(hdc, m_settings.m_nGridWidth);
+    m_nThickPenWidth = LineWidthToPrinter(hdc, m_settings.m_nGroupLineStyle == 3 ? m_settings.m_nGridWidth
+                                                                                 : m_settings.m_nLineWidth);
+}
+
 int CTablePrint::StartDocument(HDC hdc)
 {
     if (!m_pView)
@@ -242,22 +257,11 @@ int CTablePrint::StartDocument(HDC hdc)
         m_pView->Resort(m_sortColumns);
     }
 
-    m_nCellInset = AtLeastOne(ScreenToPrinterX(hdc, 3));
-    m_nArrowWidth = AtLeastOne(ScreenToPrinterX(hdc, 12));
-    m_nPx1 = AtLeastOne(ScreenToPrinterX(hdc, 1));
-    m_nPx2 = AtLeastOne(ScreenToPrinterX(hdc, 2));
-    m_nPx4 = AtLeastOne(ScreenToPrinterX(hdc, 4));
-    m_nPy1 = AtLeastOne(ScreenToPrinterY(hdc, 1));
-    m_nPy2 = AtLeastOne(ScreenToPrinterY(hdc, 2));
-    m_nPy6 = AtLeastOne(ScreenToPrinterY(hdc, 6));
-
+    MeasureInsets(hdc);
     DeletePens();
     int nMode = m_settings.m_nColorMode;
-    m_nGridPenWidth = LineWidthToPrinter(hdc, m_settings.m_nGridWidth);
     if (m_nGridPenWidth != 0)
         m_hGridBrush = CreateSolidBrush(PrintTextColor(nMode, m_properties.GetFaceColor()));
-    m_nThickPenWidth = LineWidthToPrinter(hdc, m_settings.m_nGroupLineStyle == 3 ? m_settings.m_nGridWidth
-                                                                                 : m_settings.m_nLineWidth);
     if (m_nThickPenWidth != 0)
         m_hThickBrush = CreateSolidBrush(PrintTextColor(nMode, m_properties.GetShadowColor()));
     int nFrameWidth = (m_nPx1 + m_nPy1) / 2;
@@ -305,6 +309,9 @@ void CTablePrint::EndDocument(HDC hdc)
 
 int CTablePrint::SetupScaling(HDC hdc)
 {
+    // A column is as wide as its texts with the insets and lines the cells draw them in, at
+    // the printer's sizes: measured with the screen's, a code lost its end on a page with room.
+    MeasureInsets(hdc);
     int nScale = m_settings.m_nScale;
     int nBandLimit = INT_MAX;
     int nColumns = m_pView ? m_pView->GetColumnCount() : 0;

@@ -77,6 +77,8 @@ public:
 protected:
     virtual int  StartDocument(HDC hdc);
     virtual void EndDocument(HDC hdc);
+    // The insets, pixel sizes and line widths in the printer's units.
+    void MeasureInsets(HDC hdc);
     virtual int  SetupScaling(HDC hdc);
     virtual HDC  CreatePrinterDC();
     virtual int  PrintPages(HDC hdc);

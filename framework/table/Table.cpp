@@ -44,6 +44,13 @@ void CColumn::SetFitWidth(BOOL bFit, BOOL bYields, BOOL bYieldsLast)
 void CColumn::SetDecimals(int nDecimals) { ForEachView([&](CViewColumn& c) { c.SetDecimals(nDecimals); }); }
 void CColumn::SetOptionFlag(BOOL bFlag) { ForEachView([&](CViewColumn& c) { c.SetOptionFlag(bFlag); }); }
 void CColumn::SetSummed(BOOL bSummed) { ForEachView([&](CViewColumn& c) { c.SetSummed(bSummed); }); }
+void CColumn::SetBottomLine(BOOL bBottomLine)
+{
+    ForEachView([&](CViewColumn& c) {
+        if (CTableColumn* pColumn = c.GetTableColumn())
+            pColumn->m_bBottomLine = bBottomLine;
+    });
+}
 void CColumn::SetDataType(int nType) { ForEachView([&](CViewColumn& c) { c.SetDataType(nType); }); }
 void CColumn::SetComputed(TBCOLUMNFORMAT pfnFormat, int nUserValue)
 {

@@ -25,6 +25,8 @@ public:
     void SetDecimals(int nDecimals);
     void SetOptionFlag(BOOL bFlag);
     void SetSummed(BOOL bSummed);
+    // The report's bottom line (CTableColumn::m_bBottomLine), set before the table opens.
+    void SetBottomLine(BOOL bBottomLine);
     void SetDataType(int nType);
     void SetComputed(TBCOLUMNFORMAT pfnFormat, int nUserValue);
     void SetUnit(int nUnitCol, TBUNITDECIMALS pfnDecimals);

@@ -76,6 +76,9 @@ public:
     // A fitted word (a code's text: a side, an order type) that gives its room after the texts
     // have given theirs, so that the figures still stand in view; its whole text in the tip too.
     BOOL m_bFitYieldsLast = FALSE;
+    // A report's bottom line (a realized report's profit): the default order shows it right after
+    // the fixed columns, so that it stands in view whatever else the window has no room for.
+    BOOL m_bBottomLine = FALSE;
     LONG m_lSetting = 0;
     BOOL m_bEditable = FALSE;
     BOOL m_bOptionFlag = TRUE;

@@ -1,4 +1,5 @@
 #include "framework/table/TableColumnsMap.h"
+#include <algorithm>
 #include <vector>
 #include "framework/base/Ini.h"
 #include "framework/table/TableKeys.h"
@@ -70,6 +71,11 @@ void CTableColumnsMap::Rebuild(const CTableColumns& columns)
     m_order.SetSize(0, 8);
     for (int i = 0; i < columns.GetCount(); ++i)
         Append(i);
+    // A report's bottom line stands right after the fixed columns.
+    int nAt = std::clamp(columns.m_nFixed, 0, GetCount());
+    for (int i = 0; i < columns.GetCount(); ++i)
+        if (columns.GetColumn(i)->m_bBottomLine && FindPosition(i) > nAt)
+            MoveColumn(FindPosition(i), nAt++);
 }
 
 void CTableColumnsMap::Save(CIni* pLayout) const

@@ -500,7 +500,7 @@ std::string CTableWindow::LayOutColumnTitle(HDC hdc, int nDisplayCol, const RECT
     if (pPane == nullptr)
         return strTitle;
     // A title the pane's edge cuts would read as another ("Base value" as "value"): each line too
-    // long for the part in view shows what of it is there, with the cut mark at the cut side.
+    // long for the part in view shows its first words there, with the cut mark at the cut side.
     const RECT& rcShown = pPane->GetTitleRect();
     const int xInk = (*puFormat & DT_CENTER) ? (rcText.left + rcText.right - nWidth) / 2
                      : (*puFormat & DT_RIGHT) ? rcText.right - nWidth : rcText.left;
@@ -512,18 +512,23 @@ std::string CTableWindow::LayOutColumnTitle(HDC hdc, int nDisplayCol, const RECT
     rcText.left = std::max(rcText.left, rcShown.left + 3);
     rcText.right = std::min(rcText.right, rcShown.right - 3);
     const UINT uReading = CellReadingFlag(strTitle.c_str());
-    // The edge's side in the text's own order: the left of a right-to-left text is its end.
-    const BOOL bCutStart = (bCutLeft || bCutRight) && (bCutRight ? FALSE : TRUE) != (uReading != 0);
+    // Each line keeps its first words, so that it never reads as another title ("Last price" as
+    // "price"); where the edge cuts its reading start (the left of a text read left to right, the
+    // right of one read right to left) the mark stands before them, at that edge.
+    const BOOL bMarkFirst = (bCutLeft || bCutRight) && bCutLeft != (uReading != 0);
     std::string strShown, strLine;
     std::istringstream lines(strTitle);
     for (BOOL bFirst = TRUE; std::getline(lines, strLine); bFirst = FALSE) {
         SIZE size = {0, 0};
         GetTextExtentPoint32A(hdc, strLine.c_str(), static_cast<int>(strLine.size()), &size);
-        strShown += (bFirst ? "" : "\n")
-                    + (size.cx <= rcText.right - rcText.left ? strLine : CutToRoom(hdc, strLine.c_str(), rcText.right - rcText.left, bCutStart));
+        std::string strKept = size.cx <= rcText.right - rcText.left ? strLine
+                                                                    : CutToRoom(hdc, strLine.c_str(), rcText.right - rcText.left, FALSE);
+        if (bMarkFirst && strKept.ends_with(CUT_MARK) && strKept != strLine)
+            strKept = CUT_MARK + strKept.substr(0, strKept.size() - strlen(CUT_MARK));
+        strShown += (bFirst ? "" : "\n") + strKept;
     }
-    // It stands against the side in view, or at its reading start.
-    const BOOL bRight = bCutLeft || bCutRight ? !bCutRight : uReading != 0;
+    // It stands against the edge that cuts it, its mark there, or at its reading start.
+    const BOOL bRight = bCutLeft || bCutRight ? bCutRight && !bCutLeft : uReading != 0;
     *puFormat = DT_NOPREFIX | DT_VCENTER | uReading | (bRight ? DT_RIGHT : DT_LEFT);
     return strShown.find_first_not_of('\n') == std::string::npos ? std::string() : strShown;
 }

@@ -21,6 +21,7 @@
 #include "account/CombinedRealizedProfitLossTable.h"
 #include "account/CombinedUnrealizedProfitLossTable.h"
 #include "account/ForwardContractsTable.h"
+#include "account/HoldingsValuation.h"
 #include "account/HistTransactionKSETable.h"
 #include "account/HistTransactionTable.h"
 #include "account/InvestorHoldingsTable.h"
@@ -221,7 +222,8 @@ constexpr int kTitleGap = 7;
 // currency, a reference a trader must read whole), a currency code drawn in another order than
 // written ("KWD=" for "=KWD"), every title cut inside a word ("Term" read as
 // "Tern"), two titles whose ink touches, a market's name cut in a window's title, and a text
-// not in the session's language.
+// not in the session's language; and in print any text cut with the mark where every column fits
+// what it holds, as a printed report has no tip.
 std::set<std::string> CutOrMarkedTexts(const std::string& strPdf, bool bArabic, const std::set<std::string>& whole = {},
                                        const std::set<UINT>& madeRows = {})
 {
@@ -353,8 +355,15 @@ std::set<std::string> CutOrMarkedTexts(const std::string& strPdf, bool bArabic, 
         ReleaseDC(grid.m_hWnd, hdc);
         std::istringstream lines(PrintAsShown(pWnd, strPdf)
                                      ? RunCommand("pdftotext -layout '" + strPdf + "' - 2>/dev/null") : "## not printed");
+        // A column of a width of its own (a log's messages) may cut what it prints.
+        bool bFitted = true;
+        for (int nCol = 0; nCol < pWnd->GetView()->GetColumnOrder().GetCount(); ++nCol) {
+            const CTableColumn* pColumn = pWnd->GetView()->GetColumnOrder().GetColumn(nCol);
+            bFitted = bFitted && (pColumn->m_bHidden || pColumn->m_bFitWidth);
+        }
+        const std::string strCut = bFitted ? TbCodePageToUtf8(CUT_MARK, CP_ACP) : "##";
         for (std::string strLine; std::getline(lines, strLine);)
-            if (strLine.find("##") != std::string::npos)
+            if (strLine.find("##") != std::string::npos || strLine.find(strCut) != std::string::npos)
                 faults.insert(strName + " printed " + strLine.substr(0, 160));
     }
     if (nCodesRead == 0)
@@ -499,7 +508,9 @@ struct ShownValues : CAccountSession
     // window's edge cuts shows without its cut mark; in a position, order or realized P&L window
     // (the tables the code values positions in, every order status table it registers, the
     // realized reports) the key figures of an account stand whole inside the window, the texts
-    // that give their room (a name, a market's name) cut first, save those named in s_outOfView.
+    // that give their room (a name, a market's name) cut first, save those named in s_outOfView;
+    // a report's bottom line, as its table describes it, whole in view even with the largest
+    // figures, beside the vertical bar where it shows.
     void ExpectKeyFiguresInView(bool bArabic)
     {
         ASSERT_TRUE(StartSession({"--rate", "0"}, bArabic));
@@ -552,9 +563,20 @@ struct ShownValues : CAccountSession
                     if (o.nTable == nId && (bReal || !o.bRealOnly) && (!bArabic || !o.bEnglishOnly))
                         outOfView[o.nCol] = &o;
                 // Past any account, the largest figures need not stand in view; none of them reads
-                // as another.
+                // as another. A report's bottom line stands whole in view whatever else gives way:
+                // every realized report names one.
+                const bool bRealized = dynamic_cast<CRealizedProfitLossTable*>(pTable) != nullptr
+                                       || dynamic_cast<CRealizedProfitLossKSETable*>(pTable) != nullptr
+                                       || dynamic_cast<CCombinedRealizedProfitLossTable*>(pTable) != nullptr;
+                std::set<int> bottomLines;
+                for (size_t nCol = 0; nCol < described.size(); ++nCol)
+                    if ((described[nCol].nFlags & COLF_BOTTOM_LINE) != 0)
+                        bottomLines.insert(static_cast<int>(nCol));
+                EXPECT_TRUE(!bRealized || !bottomLines.empty()) << pTable->GetName() << " names no bottom line";
                 if (!bKeyFigures || bLargest)
-                    keys.clear();
+                    keys = bottomLines;
+                for (const int nCol : bottomLines)
+                    outOfView.erase(nCol);
                 if (bReal) {
                     // A real account is the simulator's positions and orders at a real account's
                     // size: each figure the simulator gives runs to tens of millions, whole shares,
@@ -646,7 +668,10 @@ struct ShownValues : CAccountSession
             std::string strTitle = TbCodePageToUtf8(static_cast<const char*>(pColumn->GetTitle()), CP_ACP);
             std::replace(strTitle.begin(), strTitle.end(), '\n', ' ');
             const bool bKey = keys.count(nIndex) != 0;
-            const bool bInView = !IsRectEmpty(&rc) && rc.left >= rcClient.left && rc.right <= rcClient.right;
+            // In view: inside the part of its pane the window shows, beside the vertical bar.
+            const RECT& rcPane = grid.PaneOfColumn(nCol)->GetCellRect();
+            const bool bInView = !IsRectEmpty(&rc) && rc.left >= std::max(rcClient.left, rcPane.left)
+                                 && rc.right <= std::min(rcClient.right, rcPane.right);
             if (bKey && !bInView && outOfView.count(nIndex) != 0)
                 excused[outOfView.at(nIndex)].insert(strWhere.substr(0, strWhere.find(',')) + ": " + strTitle);
             else
@@ -838,6 +863,64 @@ TEST_F(ShownValues, TotalsAddOnlyAmountsOfOneCurrencyAndUnit)
         }
         for (const int nCol : c.shown)
             EXPECT_NE("", TotalText(pTable, nCol)) << "column " << nCol;
+    }
+}
+
+// The dinars' line reads as cash in every window that values positions, in both languages: its
+// kind is a cash kind where another row's is a holding's, and a total of shares, which cannot add
+// dinars, is blank or adds the other rows alone.
+TEST_F(ShownValues, TheCashLineIsCashInEveryPositionWindow)
+{
+    for (const bool bArabic : {false, true}) {
+        SCOPED_TRACE(bArabic ? "Arabic" : "English");
+        ASSERT_TRUE(StartSession({"--rate", "0"}, bArabic));
+        ASSERT_NO_FATAL_FAILURE(OpenEveryTable());
+        std::set<std::string> cashKinds, holdingKinds;
+        for (int nKind = 0; nKind <= 2; ++nKind) {
+            cashKinds.insert(std::string(HoldingTypeText(nKind, TRUE)));
+            holdingKinds.insert(std::string(HoldingTypeText(nKind, FALSE)));
+        }
+        std::set<UINT> cashWindows;
+        for (const UINT nId : g_positionTables) {
+            CDataTable* pTable = FindDataTable(nId);
+            if (pTable == nullptr || pTable->GetMainWindow() == nullptr)
+                continue;
+            SCOPED_TRACE(std::string(pTable->GetName()));
+            const TABLE_DESC& desc = pTable->GetDescription();
+            const int nSymbol = desc.company.nSymbol >= 0 ? desc.company.nSymbol : 0;
+            const std::vector<std::string> symbols = ShownTexts(pTable, nSymbol);
+            std::vector<bool> cash;
+            for (const std::string& strSymbol : symbols)
+                cash.push_back(IsCashSymbol(strSymbol.c_str()) != FALSE);
+            if (std::find(cash.begin(), cash.end(), true) == cash.end())
+                continue;
+            cashWindows.insert(nId);
+            int nKindColumns = 0;
+            for (size_t nCol = 0; nCol < desc.columns.size(); ++nCol) {
+                const std::vector<std::string> texts = ShownTexts(pTable, static_cast<int>(nCol));
+                const bool bKinds = std::any_of(texts.begin(), texts.end(), [&](const std::string& s) {
+                    return cashKinds.count(s) != 0 || holdingKinds.count(s) != 0;
+                });
+                nKindColumns += bKinds;
+                for (size_t i = 0; bKinds && i < texts.size() && i < cash.size(); ++i) {
+                    const bool bCashKind = cashKinds.count(texts[i]) != 0;
+                    EXPECT_TRUE(texts[i].empty() || cash[i] == bCashKind) << symbols[i] << " reads " << texts[i];
+                }
+                // Shares add up; dinars do not add to them.
+                if (desc.columns[nCol].nWidth != QUANTITY_WIDTH || pTable->GetMainWindow()->GetView()->GetColumns().GetColumn(static_cast<int>(nCol))->m_bHidden)
+                    continue;
+                const std::string strTotal = TotalText(pTable, static_cast<int>(nCol));
+                double dShares = 0;
+                for (size_t i = 0; i < texts.size() && i < cash.size(); ++i)
+                    dShares += cash[i] ? 0.0 : ShownNumber(texts[i]);
+                EXPECT_TRUE(strTotal.empty() || std::fabs(ShownNumber(strTotal) - dShares) < 0.0005)
+                    << "column " << nCol << " totals " << strTotal << ", its shares " << dShares;
+            }
+            EXPECT_EQ(1, nKindColumns);
+        }
+        // Both holdings windows, and the KSE and combined unrealized reports.
+        EXPECT_LE(4u, cashWindows.size());
+        TearDown();
     }
 }
 

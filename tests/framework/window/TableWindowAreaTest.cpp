@@ -2,6 +2,7 @@
 // and the focus frame, through a real grid window on the offscreen display.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -530,96 +531,140 @@ TEST(TableWindowArea, CutArabicNameKeepsItsFirstWord)
 
 // A value whose column holds it, at every scroll of either direction: whole where it stands
 // inside the pane; where the pane's edge cuts it, the part in view with the cut mark at the cut
-// side, inside the pane, so that it never reads as another value; never '#', which says only that
-// the column is too narrow. A title the edge cuts likewise, and a text, which has no place of its
-// own in its cell: whole inside the pane, or cut with the mark at the side the edge cuts, whichever
-// way it reads.
+// side, inside the pane and where that part stands in the whole value (the side in view drawn as
+// when whole), so that it never reads as another value; never '#', which says only that the
+// column is too narrow. A text, which has no place of its own in its cell, likewise: whole inside
+// the pane, or cut with the mark at the side the edge cuts, whichever way it reads. A title in
+// either language shows its first words with the mark at the cut side, drawn against that side.
 TEST(TableWindowArea, ValuesCutByThePanesEdgeShowTheCutWithItsMark)
 {
     const std::string strMark = CUT_MARK;
     CActiveCodePage arabic(1256);
-    for (BOOL bMirrored : {FALSE, TRUE}) {
-        std::unique_ptr<CRightToLeft> pRtl(bMirrored ? new CRightToLeft : nullptr);
-        CGridTable table;
-        table.Add(8200);    // last 1,125.000
-        TBCellSlot* pBlock = table.t.NewBlock();
-        PutText(table.t, pBlock, GRID_COL_SYMBOL, TbUtf8ToCodePage("بنك الخليج", 1256).c_str());
-        table.t.Insert(pBlock);
-        CGridWindow grid(table.View(), 150, 120);
-        CTableWindowArea& pane = grid->GetScrollPane();
-        int nCutStart = 0, nCutEnd = 0, nTitlesCut = 0, nTextsCut = 0;
-        HDC hdc = GetDC(grid.Hwnd());
-        grid->PrepareDC(hdc);
-        for (int nOffset = 0; nOffset <= pane.GetMaxOffset(); nOffset += 3) {
-            pane.ScrollTo(nOffset, TRUE);
-            for (int nCol = 0; nCol < grid->GetDisplayColumnCount(); ++nCol) {
-                CTBString strShown, strFull;
-                RECT rc, rcCol;
-                pane.GetColumnRect(nCol, &rcCol);
-                // Its title the same: whole, or the part in view with the mark at the cut side.
-                RECT rcTitle = {rcCol.left, pane.GetTitleRect().top, rcCol.right, pane.GetTitleRect().bottom}, rcText, rcArrow;
-                UINT uFormat = 0;
-                const std::string strTitle = grid->LayOutColumnTitle(hdc, nCol, rcTitle, &rcText, &uFormat, &rcArrow);
-                const std::string strWholeTitle(static_cast<const char*>(table.View().GetColumnOrder().GetColumn(nCol)->GetTitle()));
-                const bool bTitleCut = rcCol.left < pane.GetCellRect().left || rcCol.right > pane.GetCellRect().right;
-                if (bTitleCut && strTitle == strWholeTitle) {
-                    // Whole, it stands whole in view.
-                    SIZE size = {0, 0};
-                    GetTextExtentPoint32A(hdc, strTitle.c_str(), static_cast<int>(strTitle.size()), &size);
-                    const int x = (uFormat & DT_CENTER) ? (rcText.left + rcText.right - size.cx) / 2
-                                  : (uFormat & DT_RIGHT) ? rcText.right - size.cx : rcText.left;
-                    EXPECT_TRUE(x >= pane.GetCellRect().left && x + size.cx <= pane.GetCellRect().right)
-                        << strTitle << " at offset " << nOffset << ", mirrored " << bMirrored;
-                } else if (bTitleCut && !strTitle.empty()) {
-                    ++nTitlesCut;
-                    const bool bLeft = rcCol.left < pane.GetCellRect().left;
-                    EXPECT_TRUE(bLeft ? strTitle.starts_with(strMark) && strWholeTitle.ends_with(strTitle.substr(strMark.size()))
-                                      : strTitle.ends_with(strMark) && strWholeTitle.starts_with(strTitle.substr(0, strTitle.size() - strMark.size())))
-                        << strTitle << " of " << strWholeTitle << " at offset " << nOffset << ", mirrored " << bMirrored;
-                    EXPECT_TRUE(rcText.left >= pane.GetCellRect().left && rcText.right <= pane.GetCellRect().right) << strTitle;
-                }
-                for (int nLine : {0, 1}) {
-                    CViewRow row;
-                    if (!pane.GetShownCellText(nLine, nCol, &strShown, &rc) || !table.View().GetRow(row, nLine)
-                        || !row.GetText(strFull, nCol) || IsRectEmpty(&rcCol))
-                        continue;
-                    const std::string strText(strShown), strWhole(strFull);
-                    const RECT& rcCells = pane.GetCellRect();
-                    const std::string strWhere = strText + " of " + strWhole + " at offset " + std::to_string(nOffset)
-                                                 + ", mirrored " + std::to_string(bMirrored);
-                    const bool bText = table.View().GetColumnOrder().GetColumnIndex(nCol) == GRID_COL_SYMBOL;
-                    EXPECT_EQ(std::string::npos, strText.find('#')) << strWhere;
-                    if (strText == strWhole) {
-                        EXPECT_TRUE(rc.left >= rcCol.left && rc.right <= rcCol.right) << strWhere;
-                        EXPECT_TRUE(!bText || (rc.left >= rcCells.left && rc.right <= rcCells.right)) << strWhere;
-                        continue;
+    for (const BOOL bMirrored : {FALSE, TRUE})
+        for (const int nLanguage : {0, 1}) {
+            SCOPED_TRACE(std::string(bMirrored ? "mirrored" : "left to right") + (nLanguage ? ", Arabic titles" : ", English titles"));
+            std::unique_ptr<CRightToLeft> pRtl(bMirrored ? new CRightToLeft : nullptr);
+            GetNorvGlobals().SetLanguage(nLanguage);
+            CGridTable table;
+            SetArabicTitles(table);
+            table.Add(8200);    // last 1,125.000
+            TBCellSlot* pBlock = table.t.NewBlock();
+            PutText(table.t, pBlock, GRID_COL_SYMBOL, TbUtf8ToCodePage("بنك الخليج", 1256).c_str());
+            table.t.Insert(pBlock);
+            CGridWindow grid(table.View(), 150, 120);
+            CTableWindowArea& pane = grid->GetScrollPane();
+            const RECT& rcCells = pane.GetCellRect();
+            int nCutStart = 0, nCutEnd = 0, nTitlesCut = 0, nTextsCut = 0;
+            // Where each cell's ink starts and ends in its column while it stands whole.
+            std::map<std::pair<int, int>, std::pair<int, int>> wholeInk;
+            for (const bool bChecking : {false, true})
+                for (int nOffset = 0; nOffset <= pane.GetMaxOffset(); nOffset += 3) {
+                    pane.ScrollTo(nOffset, TRUE);
+                    Repaint(grid.Hwnd());
+                    HDC hdc = GetDC(grid.Hwnd());
+                    grid->PrepareDC(hdc);
+                    for (int nCol = 0; nCol < grid->GetDisplayColumnCount(); ++nCol) {
+                        CTBString strShown, strFull;
+                        RECT rc, rcCol;
+                        pane.GetColumnRect(nCol, &rcCol);
+                        const int xIn = std::max(rcCol.left, rcCells.left), xOut = std::min(rcCol.right, rcCells.right);
+                        const bool bLeft = rcCol.left < rcCells.left, bEdgeCut = bLeft || rcCol.right > rcCells.right;
+                        const std::string strWhere = "offset " + std::to_string(nOffset);
+                        // Its title the same: whole, or its first words with the mark at the cut side.
+                        RECT rcTitle = {rcCol.left, pane.GetTitleRect().top, rcCol.right, pane.GetTitleRect().bottom}, rcText, rcArrow;
+                        UINT uFormat = 0;
+                        const std::string strTitle = grid->LayOutColumnTitle(hdc, nCol, rcTitle, &rcText, &uFormat, &rcArrow);
+                        const std::string strWholeTitle(static_cast<const char*>(table.View().GetColumnOrder().GetColumn(nCol)->GetTitle()));
+                        const UINT uTitleReading = CellReadingFlag(strWholeTitle.c_str());
+                        const RECT rcRoom = {xIn + 3, rcTitle.top + 2, xOut - 3, rcTitle.bottom - 2};
+                        if (bChecking && bEdgeCut && strTitle == strWholeTitle) {
+                            // Whole, it stands whole in view.
+                            SIZE size = {0, 0};
+                            GetTextExtentPoint32A(hdc, strTitle.c_str(), static_cast<int>(strTitle.size()), &size);
+                            const int x = (uFormat & DT_CENTER) ? (rcText.left + rcText.right - size.cx) / 2
+                                          : (uFormat & DT_RIGHT) ? rcText.right - size.cx : rcText.left;
+                            EXPECT_TRUE(x >= rcCells.left && x + size.cx <= rcCells.right) << strTitle << " at " << strWhere;
+                        } else if (bChecking && bEdgeCut && !strTitle.empty() && rcRoom.right > rcRoom.left) {
+                            ++nTitlesCut;
+                            // The mark stands before the first words where the edge cuts the
+                            // title's reading start, after them where it cuts its end.
+                            const bool bMarkFirst = bLeft != (uTitleReading != 0);
+                            const std::string strKept = bMarkFirst ? strTitle.substr(std::min(strMark.size(), strTitle.size()))
+                                                                   : strTitle.substr(0, strTitle.size() - std::min(strMark.size(), strTitle.size()));
+                            EXPECT_TRUE((bMarkFirst ? strTitle.starts_with(strMark) : strTitle.ends_with(strMark))
+                                        && strWholeTitle.starts_with(strKept))
+                                << TbCodePageToUtf8(strTitle.c_str(), 1256) << " of " << TbCodePageToUtf8(strWholeTitle.c_str(), 1256) << " at " << strWhere;
+                            EXPECT_TRUE(rcText.left >= rcCells.left && rcText.right <= rcCells.right) << strWhere;
+                            // Drawn against the cut side, in the part of its column in view.
+                            const std::string strDrawn = InkAcross(hdc, rcRoom, /*bWhere=*/true);
+                            const std::string strExpected
+                                = InkOfText(grid->GetFont(), strTitle, rcRoom.right - rcRoom.left, (bLeft ? DT_LEFT : DT_RIGHT) | uTitleReading);
+                            EXPECT_TRUE(strDrawn.find('#') == strExpected.find('#') && strDrawn.rfind('#') == strExpected.rfind('#'))
+                                << TbCodePageToUtf8(strTitle.c_str(), 1256) << " at " << strWhere << " drawn " << strDrawn << ", against the cut side "
+                                << strExpected;
+                        }
+                        for (int nLine : {0, 1}) {
+                            CViewRow row;
+                            if (!pane.GetShownCellText(nLine, nCol, &strShown, &rc) || !table.View().GetRow(row, nLine)
+                                || !row.GetText(strFull, nCol) || IsRectEmpty(&rcCol))
+                                continue;
+                            const std::string strText(strShown), strWhole(strFull);
+                            const std::string strCell = strText + " of " + strWhole + " at " + strWhere;
+                            const bool bText = table.View().GetColumnOrder().GetColumnIndex(nCol) == GRID_COL_SYMBOL;
+                            // The ink of the line across the part of its column in view.
+                            const int nTop = rcCells.top + nLine * grid->GetRowHeight();
+                            const std::string strInk = InkAcross(hdc, {xIn + 1, nTop + 1, xOut - 2, nTop + grid->GetRowHeight() - 2}, /*bWhere=*/true);
+                            const size_t nFirst = strInk.find('#'), nLast = strInk.rfind('#');
+                            const std::pair<int, int> ink = nFirst == std::string::npos
+                                                                ? std::pair<int, int>{-1, -1}
+                                                                : std::pair<int, int>{xIn + 1 + static_cast<int>(nFirst) - rcCol.left,
+                                                                                      xIn + 1 + static_cast<int>(nLast) - rcCol.left};
+                            if (!bChecking) {
+                                if (strText == strWhole && !bEdgeCut)
+                                    wholeInk[{nCol, nLine}] = ink;
+                                continue;
+                            }
+                            EXPECT_EQ(std::string::npos, strText.find('#')) << strCell;
+                            if (strText == strWhole) {
+                                EXPECT_TRUE(rc.left >= rcCol.left && rc.right <= rcCol.right) << strCell;
+                                EXPECT_TRUE(!bText || (rc.left >= rcCells.left && rc.right <= rcCells.right)) << strCell;
+                                continue;
+                            }
+                            EXPECT_TRUE(rc.left >= rcCells.left && rc.right <= rcCells.right) << strCell;
+                            if (strText.empty() || strText == strMark)
+                                continue;
+                            nTextsCut += bText;
+                            // The mark stands at the side the edge cuts: first in a text read left
+                            // to right, last in one read right to left.
+                            const bool bRtl = CellReadingFlag(strFull) != 0;
+                            EXPECT_EQ(bLeft != bRtl, strText.starts_with(strMark)) << strCell;
+                            if (strText.starts_with(strMark)) {
+                                ++nCutStart;
+                                EXPECT_TRUE(strWhole.ends_with(strText.substr(strMark.size()))) << strCell;
+                            } else {
+                                ++nCutEnd;
+                                EXPECT_TRUE(strText.ends_with(strMark) && strWhole.starts_with(strText.substr(0, strText.size() - strMark.size())))
+                                    << strCell;
+                            }
+                            // What is kept stands where it stands in the whole text: its side in
+                            // view ends where the whole one's does.
+                            const auto itWhole = wholeInk.find({nCol, nLine});
+                            if (itWhole != wholeInk.end() && ink.first >= 0) {
+                                EXPECT_EQ(bLeft ? itWhole->second.second : itWhole->second.first, bLeft ? ink.second : ink.first)
+                                    << strCell << ": ink " << ink.first << ".." << ink.second << ", whole " << itWhole->second.first << ".."
+                                    << itWhole->second.second;
+                            }
+                        }
                     }
-                    EXPECT_TRUE(rc.left >= rcCells.left && rc.right <= rcCells.right) << strWhere;
-                    if (strText.empty() || strText == strMark)
-                        continue;
-                    nTextsCut += bText;
-                    // The mark stands at the side the edge cuts: first in a text read left to
-                    // right, last in one read right to left.
-                    const bool bLeft = rcCol.left < rcCells.left, bRtl = CellReadingFlag(strFull) != 0;
-                    EXPECT_EQ(bLeft != bRtl, strText.starts_with(strMark)) << strWhere;
-                    if (strText.starts_with(strMark)) {
-                        ++nCutStart;
-                        EXPECT_TRUE(strWhole.ends_with(strText.substr(strMark.size()))) << strWhere;
-                    } else {
-                        ++nCutEnd;
-                        EXPECT_TRUE(strText.ends_with(strMark) && strWhole.starts_with(strText.substr(0, strText.size() - strMark.size())))
-                            << strWhere;
-                    }
+                    ReleaseDC(grid.Hwnd(), hdc);
                 }
-            }
+            GetNorvGlobals().SetLanguage(0);
+            // Numbers read left to right in both layouts: the edge cut their start and their end.
+            EXPECT_LT(0, nCutStart);
+            EXPECT_LT(0, nCutEnd);
+            EXPECT_LT(0, nTitlesCut);
+            EXPECT_LT(2, nTextsCut);
         }
-        ReleaseDC(grid.Hwnd(), hdc);
-        // Numbers read left to right in both layouts: the edge cut their start and their end.
-        EXPECT_LT(0, nCutStart) << "mirrored " << bMirrored;
-        EXPECT_LT(0, nCutEnd) << "mirrored " << bMirrored;
-        EXPECT_LT(0, nTitlesCut) << "mirrored " << bMirrored;
-        EXPECT_LT(2, nTextsCut) << "mirrored " << bMirrored;
-    }
 }
 
 // A value at each width around its own: inside the margins at its column's side, less as much of
