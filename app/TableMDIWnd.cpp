@@ -314,9 +314,11 @@ void CTableMDIWnd::KeepInClient(WINDOWPLACEMENT* pwp)
 
 BOOL CTableMDIWnd::FollowsColumns() const
 {
+    // Maximised or an icon, its normal rectangle keeps the width it was fitted to: maximising
+    // and minimising are not sizing.
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
-    return m_nFollowedWidth >= 0 && !IsZoomed() && !IsIconic() && GetWindowPlacement(&wp)
+    return m_nFollowedWidth >= 0 && GetWindowPlacement(&wp)
            && wp.rcNormalPosition.right - wp.rcNormalPosition.left == m_nFollowedWidth;
 }
 
@@ -329,10 +331,11 @@ void CTableMDIWnd::NoteFittedWidth()
 
 // A window opened at its columns' width, before its reply came, grows with them as the reply's
 // figures widen them, up to the MDI client, so that its figures stay in view; a width the trader
-// gave it (dragged, maximised) or a workspace's stands.
+// dragged or a workspace's stands. Maximised or an icon, it grows when it is shown normal again
+// (OnSize), as wide as if it had stayed normal.
 LRESULT CTableMDIWnd::OnColumnsWidth(WPARAM, LPARAM)
 {
-    if (!HasGrid() || !IsWindowVisible() || !FollowsColumns())
+    if (!HasGrid() || !IsWindowVisible() || IsZoomed() || IsIconic() || !FollowsColumns())
         return 0;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
@@ -619,6 +622,10 @@ void CTableMDIWnd::OnSize(UINT nType, int cx, int cy)
     CMDIChildWnd::OnSize(nType, cx, cy);
     if (nType != SIZE_MINIMIZED)
         SizeGrid(cx, cy);
+    // Shown normal again: the widths its figures took meanwhile are fitted once the restore is done.
+    if (nType == SIZE_RESTORED && m_nSizeType != SIZE_RESTORED)
+        PostMessage(s_uColumnsWidth, 0, 0);
+    m_nSizeType = nType;
     if (m_pTable != nullptr)
         m_pTable->OnWindowSize(this, nType, cx, cy);
 }

@@ -131,4 +131,5 @@ private:
     CViewTable* m_pView;                // not owned: the table's
     IDataTable* m_pTable;               // not owned: the table owns this window
     int m_nFollowedWidth = -1;          // the width fitted to the columns; -1 for a workspace's
+    UINT m_nSizeType = SIZE_RESTORED;   // the last WM_SIZE's: normal, maximised or an icon
 };
