@@ -98,8 +98,9 @@ private:
     // follows its columns; the width the trader or a workspace gave it stands.
     BOOL FollowsColumns() const;
     void NoteFittedWidth();
-    // The normal rectangle of a window widened by its columns moved into the MDI client.
-    void KeepInClient(WINDOWPLACEMENT* pwp);
+    // The normal rectangle of a window widened by its columns moved into the MDI client; with
+    // bUpright (a window a command shows) its bottom too, cut only where it is taller than the client.
+    void KeepInClient(WINDOWPLACEMENT* pwp, BOOL bUpright);
     // The table's commands that every table window carries out itself; FALSE for other ids.
     BOOL RunOwnCommand(UINT nId);
     void ShowFilterDialog();

@@ -1,6 +1,6 @@
 // A table window a command opens grows with its figures as the server's replies come: whatever
 // the trader did with it meanwhile (maximised it, or made it an icon), shown normal it stands as
-// wide as its figures need, in both languages.
+// wide as its figures need, and as it grows it keeps inside the client, in both languages.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -174,5 +174,40 @@ TEST(WindowGrowth, AWindowMaximisedOrAnIconWhenItsFiguresCameTakesTheirWidthWhen
             TbSaveScreenPng(pFrame->m_hWnd, ScreenshotPath(std::string("growth_restored_") + std::to_string(nRoad) + (bArabic ? "_ar" : "_en")).c_str());
             run.Close();
         }
+    }
+}
+
+// The trader opens eleven market and account windows one after another in a frame the desktop
+// made a title bar shorter after the login: each opens a step down the cascade and grows with its
+// figures, and stays inside the client, the window area showing no scroll bar.
+TEST(WindowGrowth, WindowsOpenedOneAfterAnotherGrowInsideTheClient)
+{
+    CWholeTerminalMakers makers;
+    for (const bool bArabic : {false, true}) {
+        SCOPED_TRACE(bArabic ? "Arabic" : "English");
+        CTestServer server;
+        ASSERT_TRUE(server.Start({"--rate", "0"}));
+        // The standing tables' windows are made, hidden, at the login; then the trader makes the
+        // frame wider and a little shorter.
+        CTerminalRun run(bArabic);
+        run.m_onMakersRegistered = &CWholeTerminalMakers::Register;
+        ASSERT_TRUE(run.StartLoggedIn(server.Port(), "trader", "secret"));
+        CNorvMainFrame* pFrame = run.App().GetMainFrame();
+        RECT rcFrame;
+        GetWindowRect(pFrame->m_hWnd, &rcFrame);
+        SetWindowPos(pFrame->m_hWnd, nullptr, 0, 0, 1600, rcFrame.bottom - rcFrame.top - 60, SWP_NOZORDER | SWP_NOMOVE);
+        PumpPending();
+        for (const UINT nCommand : {UINT{ID_APP_KSE_HOLDINGS}, 33235u, UINT{ID_APP_US_UNREALIZED}, UINT{ID_APP_US_HOLDINGS}, UINT{ID_APP_COMBINED_HOLDINGS},
+                                    UINT{ID_APP_KSE_QUOTES}, UINT{ID_APP_US_QUOTES}, 33224u, 33101u, UINT{ID_APP_KSE_INDICES}, UINT{ID_APP_FWD_QUOTES}}) {
+            pFrame->SendMessage(WM_COMMAND, nCommand);
+            CDataTable* pTable = TableOfCommand(nCommand);
+            ASSERT_NE(nullptr, pTable) << nCommand;
+            SCOPED_TRACE(Title(pTable->GetMainWindow()->m_hWnd));
+            ASSERT_TRUE(FiguresCame(pTable));
+            EXPECT_TRUE(InsideWithoutScrollBars(pFrame->m_hWndMDIClient));
+            EXPECT_TRUE(ColumnsWholeOrAcrossTheClient(pTable->GetMainWindow()));
+        }
+        TbSaveScreenPng(pFrame->m_hWnd, ScreenshotPath(std::string("growth_eleven_windows") + (bArabic ? "_ar" : "_en")).c_str());
+        run.Close();
     }
 }
