@@ -288,14 +288,14 @@ void CTableMDIWnd::FitBeforeShowing()
     wp.length = sizeof wp;
     GetWindowPlacement(&wp);
     FitToColumns(&wp, /*bWidenOnly=*/TRUE, /*bWanted=*/bFollows);
-    KeepInClient(&wp);
+    KeepInClient(&wp, /*bUpright=*/TRUE);
     wp.showCmd = SW_HIDE;
     SetWindowPlacement(&wp);
     if (bFollows)
         NoteFittedWidth();
 }
 
-void CTableMDIWnd::KeepInClient(WINDOWPLACEMENT* pwp)
+void CTableMDIWnd::KeepInClient(WINDOWPLACEMENT* pwp, BOOL bUpright)
 {
     // Widened past the client's far edge, the window moves back in with its frame, as far as its
     // near edge allows: it is never wider than the client (FittedWidth).
@@ -310,13 +310,28 @@ void CTableMDIWnd::KeepInClient(WINDOWPLACEMENT* pwp)
         OffsetRect(&rc, -std::min(nOver, static_cast<int>(rc.left - rcFrame.left)), 0);
     if (rc.left < rcFrame.left)
         OffsetRect(&rc, static_cast<int>(rcFrame.left - rc.left), 0);
+    if (!bUpright || rcArea.Height() <= 0)
+        return;
+    // A hidden window keeps the place it was given in the client of its day, which may have
+    // been taller (a frame the desktop sized after the login): it comes up as far as it must,
+    // and only one taller than the whole client is cut, its rows scrolling in it.
+    const int nBelow = static_cast<int>(rc.bottom + rcFrame.bottom - rcArea.bottom);
+    if (nBelow > 0)
+        OffsetRect(&rc, 0, -std::min(nBelow, static_cast<int>(rc.top - rcFrame.top)));
+    if (rc.top < rcFrame.top)
+        OffsetRect(&rc, 0, static_cast<int>(rcFrame.top - rc.top));
+    const LONG nLowest = rcArea.bottom - rcFrame.bottom;
+    if (rc.bottom > nLowest)
+        rc.bottom = std::max(nLowest, rc.top + GetSystemMetrics(SM_CYMIN) - rcFrame.top - rcFrame.bottom);
 }
 
 BOOL CTableMDIWnd::FollowsColumns() const
 {
+    // Maximised or an icon, its normal rectangle keeps the width it was fitted to: maximising
+    // and minimising are not sizing.
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
-    return m_nFollowedWidth >= 0 && !IsZoomed() && !IsIconic() && GetWindowPlacement(&wp)
+    return m_nFollowedWidth >= 0 && GetWindowPlacement(&wp)
            && wp.rcNormalPosition.right - wp.rcNormalPosition.left == m_nFollowedWidth;
 }
 
@@ -329,17 +344,18 @@ void CTableMDIWnd::NoteFittedWidth()
 
 // A window opened at its columns' width, before its reply came, grows with them as the reply's
 // figures widen them, up to the MDI client, so that its figures stay in view; a width the trader
-// gave it (dragged, maximised) or a workspace's stands.
+// dragged or a workspace's stands. Maximised or an icon, it grows when it is shown normal again
+// (OnSize), as wide as if it had stayed normal.
 LRESULT CTableMDIWnd::OnColumnsWidth(WPARAM, LPARAM)
 {
-    if (!HasGrid() || !IsWindowVisible() || !FollowsColumns())
+    if (!HasGrid() || !IsWindowVisible() || IsZoomed() || IsIconic() || !FollowsColumns())
         return 0;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     GetWindowPlacement(&wp);
     const RECT rcOld = wp.rcNormalPosition;
     FitToColumns(&wp, /*bWidenOnly=*/TRUE, /*bWanted=*/TRUE);
-    KeepInClient(&wp);
+    KeepInClient(&wp, /*bUpright=*/FALSE);
     const RECT& rc = wp.rcNormalPosition;
     if (EqualRect(&rc, &rcOld))
         return 0;
@@ -361,6 +377,7 @@ void CTableMDIWnd::RestorePlacement()
     if (bMissing) {
         // Never saved: as wide as the columns and the caption need, up to the client.
         FitToColumns(&wp, /*bWidenOnly=*/FALSE, /*bWanted=*/TRUE);
+        KeepInClient(&wp, /*bUpright=*/FALSE);
         wp.showCmd = SW_SAVED_HIDDEN;
     } else {
         wp.rcNormalPosition = ReadingStartRect(::GetParent(m_hWnd), wp.rcNormalPosition);
@@ -619,6 +636,10 @@ void CTableMDIWnd::OnSize(UINT nType, int cx, int cy)
     CMDIChildWnd::OnSize(nType, cx, cy);
     if (nType != SIZE_MINIMIZED)
         SizeGrid(cx, cy);
+    // Shown normal again: the widths its figures took meanwhile are fitted once the restore is done.
+    if (nType == SIZE_RESTORED && m_nSizeType != SIZE_RESTORED)
+        PostMessage(s_uColumnsWidth, 0, 0);
+    m_nSizeType = nType;
     if (m_pTable != nullptr)
         m_pTable->OnWindowSize(this, nType, cx, cy);
 }

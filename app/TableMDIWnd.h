@@ -98,8 +98,9 @@ private:
     // follows its columns; the width the trader or a workspace gave it stands.
     BOOL FollowsColumns() const;
     void NoteFittedWidth();
-    // The normal rectangle of a window widened by its columns moved into the MDI client.
-    void KeepInClient(WINDOWPLACEMENT* pwp);
+    // The normal rectangle of a window widened by its columns moved into the MDI client; with
+    // bUpright (a window a command shows) its bottom too, cut only where it is taller than the client.
+    void KeepInClient(WINDOWPLACEMENT* pwp, BOOL bUpright);
     // The table's commands that every table window carries out itself; FALSE for other ids.
     BOOL RunOwnCommand(UINT nId);
     void ShowFilterDialog();
@@ -131,4 +132,5 @@ private:
     CViewTable* m_pView;                // not owned: the table's
     IDataTable* m_pTable;               // not owned: the table owns this window
     int m_nFollowedWidth = -1;          // the width fitted to the columns; -1 for a workspace's
+    UINT m_nSizeType = SIZE_RESTORED;   // the last WM_SIZE's: normal, maximised or an icon
 };

@@ -984,7 +984,8 @@ TEST_F(ShownValues, PositionAndOrderWindowsShowTheirKeyFiguresWithin1280PixelsIn
 
 // The session's first KSE unrealized report, opened by its command before its reply came, grows
 // with its columns as the reply's figures widen them and shows each column whole in the window;
-// once the trader has given it a width (dragged, or maximised), wider figures leave that width.
+// once the trader has dragged it to a width, wider figures leave that width, also after the window
+// was maximised and restored.
 TEST_F(ShownValues, AWindowFollowsItsColumnsUntilTheTraderSizesIt)
 {
     ASSERT_TRUE(StartSession({"--rate", "0"}));

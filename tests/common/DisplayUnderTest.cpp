@@ -271,6 +271,11 @@ DISPLAY_RUN RunOnDisplay(const std::vector<std::string>& args, int nTimeoutMs)
 
 void RunCaseOnDisplay(const std::string& strCase, int nTimeoutMs)
 {
+    // A display's window manager keeps its own time: CTest runs a test alone, and the shuffled
+    // runs pass it by, only when its name says it drives one.
+    const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+    ASSERT_TRUE(pInfo != nullptr && (std::string(pInfo->test_suite_name()) + "." + pInfo->name()).find("OnDisplay") != std::string::npos)
+        << "a test that starts a display is named ...OnDisplay..., so that it runs alone";
     const std::string strMissing = CDisplayUnderTest::MissingPrograms();
     if (!strMissing.empty())
         GTEST_SKIP() << "no real display: " << strMissing << " not installed (scripts/setup installs them)";

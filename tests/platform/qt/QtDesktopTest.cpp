@@ -513,10 +513,10 @@ TEST(QtDesktop, AMaximisedFrameStaysMaximisedWhenItsNativeWindowIsBuiltAnew)
 
 // On a display: the frame restored and maximised again by the desktop, as its title bar's
 // buttons do, stays maximised with its title bar in view.
-TEST(QtDesktop, DISABLED_AFrameTheDesktopMaximises)
+TEST(QtDesktopOnDisplay, DISABLED_AFrameTheDesktopMaximises)
 {
     if (!OnDisplayUnderTest())
-        GTEST_SKIP() << "runs on the display AFrameTheDesktopMaximisesKeepsItsTitleBar starts";
+        GTEST_SKIP() << "runs on the display QtDesktopOnDisplay.AFrameTheDesktopMaximisesKeepsItsTitleBar starts";
     Desk d;
     MakeDesk(&d);
     QWidget* pFrame = TbQtWidgetOf(d.hFrame);
@@ -535,9 +535,9 @@ TEST(QtDesktop, DISABLED_AFrameTheDesktopMaximises)
     EXPECT_GT(pFrame->geometry().top(), pFrame->frameGeometry().top()) << "no title bar";
 }
 
-TEST(QtDesktop, AFrameTheDesktopMaximisesKeepsItsTitleBar)
+TEST(QtDesktopOnDisplay, AFrameTheDesktopMaximisesKeepsItsTitleBar)
 {
-    RunCaseOnDisplay("QtDesktop.DISABLED_AFrameTheDesktopMaximises", 30000);
+    RunCaseOnDisplay("QtDesktopOnDisplay.DISABLED_AFrameTheDesktopMaximises", 30000);
 }
 
 namespace {

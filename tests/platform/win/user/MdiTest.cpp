@@ -255,6 +255,17 @@ TEST_F(MdiFixture, MaximisedModeFollowsTheActiveChild)
     EXPECT_EQ(500, RectIn(hA, hClient).right);
     EXPECT_EQ(RectIn(hA, hClient).left, RectIn(hB, hClient).right);
     EXPECT_EQ(300, RectIn(hB, hClient).bottom);
+    // Windows over the icon row, each activated in turn: the icons stay above the one activated.
+    const HWND hC = Create("C", WS_VISIBLE, 0, 400), hD = Create("D", WS_VISIBLE, 20, 400);
+    for (HWND hActivated : {hC, hD, hC}) {
+        SendMessageA(hClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hActivated), 0);
+        ASSERT_EQ(hActivated, Active());
+        std::string strOrder;       // topmost first: "i" an icon, "w" an open window
+        for (HWND h = GetWindow(hClient, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+            if (IsWindowVisible(h))
+                strOrder += IsIconic(h) ? "i" : "w";
+        EXPECT_EQ("iiww", strOrder) << "the icons under the window activated";
+    }
 }
 
 // Alt and minus open the menu of the document window that has the keyboard, restored or
@@ -473,27 +484,39 @@ TEST_F(MdiFixture, ArrangementsLeaveAFormWhole)
             EXPECT_TRUE(whole(hTicket) && whole(hReview) && inside(hTicket) && inside(hReview)) << uMsg;
         }
         // The ticket alone among twelve tables: tiled, they share the room beside and below it,
-        // the windows together covering the client once, none squeezed beside space left empty.
+        // the windows together covering the client once, none squeezed beside space left empty;
+        // in a client where the room below is the larger, it takes the larger share of them, each
+        // table about as large as any other.
         DestroyWindow(hReview);
         while (tables.size() < 12)
             tables.push_back(Create(("T" + std::to_string(tables.size())).c_str()));
-        for (UINT uFlags : {UINT(MDITILE_VERTICAL), UINT(MDITILE_HORIZONTAL)}) {
-            SendMessageA(hClient, WM_MDITILE, uFlags, 0);
-            std::vector<RECT> outer = {OuterIn(hTicket, hClient)};
-            EXPECT_TRUE(whole(hTicket));
-            long nCovered = (outer[0].right - outer[0].left) * (outer[0].bottom - outer[0].top);
-            for (HWND h : tables) {
-                const RECT rc = OuterIn(h, hClient);
-                for (const RECT& rcOther : outer) {
-                    RECT rcCommon;
-                    EXPECT_FALSE(IntersectRect(&rcCommon, &rc, &rcOther)) << Str(rc) << " over " << Str(rcOther);
+        for (const int nHeight : {700, 1000}) {
+            MoveWindow(hClient, 0, 0, 1000, nHeight, TRUE);
+            for (UINT uFlags : {UINT(MDITILE_VERTICAL), UINT(MDITILE_HORIZONTAL)}) {
+                SCOPED_TRACE("client 1000 x " + std::to_string(nHeight) + ", flags " + std::to_string(uFlags));
+                SendMessageA(hClient, WM_MDITILE, uFlags, 0);
+                std::vector<RECT> outer = {OuterIn(hTicket, hClient)};
+                EXPECT_TRUE(whole(hTicket));
+                long nCovered = (outer[0].right - outer[0].left) * (outer[0].bottom - outer[0].top);
+                long nLeast = 1000L * nHeight, nMost = 0;
+                for (HWND h : tables) {
+                    const RECT rc = OuterIn(h, hClient);
+                    for (const RECT& rcOther : outer) {
+                        RECT rcCommon;
+                        EXPECT_FALSE(IntersectRect(&rcCommon, &rc, &rcOther)) << Str(rc) << " over " << Str(rcOther);
+                    }
+                    EXPECT_TRUE(rc.left >= 0 && rc.top >= 0 && rc.right <= 1000 && rc.bottom <= nHeight) << Str(rc);
+                    const long nArea = (rc.right - rc.left) * (rc.bottom - rc.top);
+                    nCovered += nArea;
+                    nLeast = std::min(nLeast, nArea);
+                    nMost = std::max(nMost, nArea);
+                    outer.push_back(rc);
                 }
-                EXPECT_TRUE(inside(h)) << Str(rc);
-                nCovered += (rc.right - rc.left) * (rc.bottom - rc.top);
-                outer.push_back(rc);
+                EXPECT_EQ(1000L * nHeight, nCovered) << "space left empty";
+                EXPECT_LE(nMost, 2 * nLeast) << "a table squeezed where the others have room";
             }
-            EXPECT_EQ(1000L * 700L, nCovered) << "flags " << uFlags << ": space left empty";
         }
+        MoveWindow(hClient, 0, 0, 1000, 700, TRUE);
         // Cascaded among twice as many, where the windows are made smaller both ways to keep each
         // caption in view.
         while (tables.size() < 24)
