@@ -40,7 +40,7 @@ END_MESSAGE_MAP()
 CNewPlaceOrderDlg::CNewPlaceOrderDlg()
     : COrderRoadForm(IDD_FORM_ORDER_TICKET, {MSG_GO, MSG_OV, MSG_OR, MSG_KV, MSG_KR, MSG_KU, MSG_KA, MSG_KJ, MSG_KQ, MSG_RN})
 {
-    m_goodTill = COleDateTime(GetGlobals()->GetNow());
+    m_goodTill = GoodTillFromDays(GetOrderToday(), 1);
 }
 
 CWnd* CNewPlaceOrderDlg::Make(UINT)
