@@ -11,6 +11,7 @@
 #include "framework/table/TableColumn.h"
 #include "link/ServerMessage.h"
 #include "market/TableLinks.h"
+#include "orders/GoodTill.h"
 #include "orders/ReviewForwardContractDlg.h"
 #include "refdata/ServerDateFields.h"
 #include "refdata/ZorvatGlobals.h"
@@ -78,7 +79,7 @@ COleDateTime DateOf(const CServerMessage& msg, int nField)
     const COleDateTime date(atoi(strDate.Mid(0, 4)), atoi(strDate.Mid(4, 2)), atoi(strDate.Mid(6, 2)), 0, 0, 0);
     if (strDate.GetLength() >= 8 && date.GetStatus() == COleDateTime::valid)
         return date;
-    return COleDateTime(GetGlobals()->GetNow());
+    return GetOrderToday();
 }
 
 // A date in the interface's date pattern.
@@ -93,7 +94,7 @@ CString DateText(const COleDateTime& date)
 CForwardContractDetailDlg::CForwardContractDetailDlg()
     : CActionForm(IDD_FORM_FORWARD_CONTRACT, {MSG_KD, MSG_KL, MSG_KI, MSG_CU})
 {
-    m_contractDate = COleDateTime(GetGlobals()->GetNow());
+    m_contractDate = GetOrderToday();
     m_maturity = m_contractDate;
 }
 
@@ -196,8 +197,8 @@ void CForwardContractDetailDlg::OnKD(CServerMessage* pMsg)
 
 void CForwardContractDetailDlg::SetCaptions(const CServerMessage& reply)
 {
-    const COleDateTime now(GetGlobals()->GetNow());
-    const bool bBeforeMaturity = now < m_maturity;
+    // Before the maturity's day, by the exchange's.
+    const bool bBeforeMaturity = GetOrderToday() < m_maturity;
     SetText(IDC_CONTRACT_ACTION_2, LoadMarketText(bBeforeMaturity ? 56950 : 56951));
     const double dPrice = reply.GetDouble(29, 0), dPrice30 = reply.GetDouble(30, 0);
     UINT nCaption = 0;

@@ -22,8 +22,8 @@ long ClampGoodTillDays(long nDays)
 
 COleDateTime GetOrderToday()
 {
-    const COleDateTime now(GetGlobals()->GetNow());
-    return COleDateTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
+    const long nDate = GetGlobals()->GetExchangeDate();
+    return COleDateTime(static_cast<int>(nDate / 10000), static_cast<int>(nDate / 100 % 100), static_cast<int>(nDate % 100), 0, 0, 0);
 }
 
 COleDateTime GoodTillFromDays(const COleDateTime& today, long nDays)

@@ -1,11 +1,11 @@
 #pragma once
 // The good-till rules of the order tickets: an order valid till a date lives from one to ninety
-// days; "today" is the reference data's clock (a fixed one in tests).
+// days; "today" is the exchange's day by the reference data's clocks (a fixed one in tests).
 #include "platform/mfc/OleDateTime.h"
 
 #define GOOD_TILL_MAX_DAYS 90
 
-// Today at midnight, local time.
+// The exchange's today at midnight: by the server's time once it told it, else the machine's.
 COleDateTime GetOrderToday();
 // The date that many days after today (midnight).
 COleDateTime GoodTillFromDays(const COleDateTime& today, long nDays);

@@ -222,6 +222,12 @@ BOOL CModifyOrderForm::TakeSecurityName(const CServerMessage& msg, const CString
 
 void CModifyOrderForm::SetOrder(const OPEN_ORDER& order)
 {
+    // A change still being checked is not sent for the order loaded now: said so.
+    if (m_pending.IsCheckPending() && m_pending.GetSnapshot().nOrderNumber != 0) {
+        CString strText;
+        strText.FormatMessage(IDS_FORM_CHECK_DROPPED, static_cast<LPCSTR>(Whole(m_pending.GetSnapshot().nOrderNumber)));
+        ShowMarketInfo(strText, 0, 2);
+    }
     const long nOrder = order.nOrder;
     m_nOrder = nOrder;
     m_order = order;

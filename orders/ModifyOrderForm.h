@@ -33,6 +33,9 @@
 #define IDS_FORM_NOTICE_CHANGED          40483
 #define IDS_FORM_NOTICE_CHANGED_TYPED    40484
 #define IDS_FORM_NOTICE_CHANGED_REVIEWED 40485
+// Of our own: a change to the form's order that was checked was not sent, as another order was
+// loaded into the form before its check came back ("%1" the order).
+#define IDS_FORM_CHECK_DROPPED    40476
 // Of our own: the server's lines told the form's order at two quantities ("%2", "%3") with as
 // many filled, in an order that does not tell which stands: a change goes out only with every
 // figure typed.

@@ -40,7 +40,7 @@ END_MESSAGE_MAP()
 CNewPlaceOrderDlg::CNewPlaceOrderDlg()
     : COrderRoadForm(IDD_FORM_ORDER_TICKET, {MSG_GO, MSG_OV, MSG_OR, MSG_KV, MSG_KR, MSG_KU, MSG_KA, MSG_KJ, MSG_KQ, MSG_RN})
 {
-    m_goodTill = COleDateTime(GetGlobals()->GetNow());
+    m_goodTill = GoodTillFromDays(GetOrderToday(), 1);
 }
 
 CWnd* CNewPlaceOrderDlg::Make(UINT)
@@ -298,6 +298,23 @@ void CNewPlaceOrderDlg::LeaveKseMarket(BOOL bForSymbol)
         if (!GetText(nId).IsEmpty() && !bForSymbol)
             return;
     ResetForm();
+    // The US ticket stands on a US market that takes orders, the first the market box lists,
+    // with that market's choices, as the KSE ticket stands on the KSE.
+    const int nMarkets = static_cast<int>(SendDlgItemMessage(IDC_TICKET_MARKET, CB_GETCOUNT));
+    for (int i = 0; i < nMarkets; ++i) {
+        char szName[256] = {};
+        if (SendDlgItemMessage(IDC_TICKET_MARKET, CB_GETLBTEXTLEN, static_cast<WPARAM>(i)) >= static_cast<LRESULT>(sizeof szName))
+            continue;
+        SendDlgItemMessage(IDC_TICKET_MARKET, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(szName));
+        MarketDetail us;
+        if (!GetGlobals()->LookupMarket(GetGlobals()->GetMarketCode(szName), us))
+            continue;
+        const MARKET_CHOICES choices = ReadMarketChoices(us);
+        if (choices.nFamily != MARKET_FAMILY_NONE && choices.nFamily != MARKET_FAMILY_KSE && choices.nSides != 0) {
+            SelectMarket(szName);
+            return;
+        }
+    }
     UpdateMarketChoices(MarketDetail());
     FillSymbolMap(0);
     ColourBySide();             // no side chosen: no side's colour

@@ -63,7 +63,7 @@ void CNewPlaceOrderDlg::ShowKsePanel(int nKseType)
     if (nKseType == KSE_TYPE_FORWARD) {
         SendDlgItemMessage(IDC_TICKET_TENOR, CB_SETCURSEL, static_cast<WPARAM>(-1));
     } else if (nKseType == KSE_TYPE_CONTRACT) {
-        m_pickContract.SetTime(COleDateTime(GetGlobals()->GetNow()));
+        m_pickContract.SetTime(GetOrderToday());
     } else if (nKseType == KSE_TYPE_NONE) {
         SelectBoxText(IDC_TICKET_SESSION, CKSEMktType::GetText(KSE_TYPE_REGULAR), /*bExact=*/TRUE);
     }
@@ -102,7 +102,7 @@ void CNewPlaceOrderDlg::ShowDurationDate()
 {
     ShowControl(IDC_TICKET_CONTRACT_DATE, TRUE);
     ShowControl(IDC_TICKET_DATE_LABEL, TRUE);
-    m_pickContract.SetTime(COleDateTime(GetGlobals()->GetNow()));
+    m_pickContract.SetTime(GetOrderToday());
 }
 
 void CNewPlaceOrderDlg::SetContractDate(const COleDateTime& date)

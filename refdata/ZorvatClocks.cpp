@@ -97,6 +97,25 @@ CString CZorvatClocks::GetServerTimeNYText() const
     return ClockText(GetServerTimeNY());
 }
 
+long CZorvatClocks::GetExchangeDate() const
+{
+    const time_t tNow = Clock().GetNow();
+    struct tm day = {};
+    if (!m_bOffsetKnown) {
+        if (localtime_r(&tNow, &day) == nullptr)
+            return 0;
+    } else {
+        // Kuwait's wall time read as UTC, moved to the nearest instant with the server's time.
+        const long long nKuwait = static_cast<long long>(tNow) + KUWAIT_UTC_OFFSET;
+        const long long nServer = WrapDay(GetServerTime().GetSecondsOfDay());
+        const long long nAhead = WrapDay(nServer - nKuwait + SECONDS_PER_DAY / 2) - SECONDS_PER_DAY / 2;
+        const time_t tWall = static_cast<time_t>(nKuwait + nAhead);
+        if (gmtime_r(&tWall, &day) == nullptr)
+            return 0;
+    }
+    return (day.tm_year + 1900L) * 10000L + (day.tm_mon + 1L) * 100L + day.tm_mday;
+}
+
 BOOL CZorvatClocks::ShiftServerTime(const char* pszTime, char* pszResult, long nMarketCode) const
 {
     if (pszResult == nullptr)

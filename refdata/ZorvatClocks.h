@@ -70,6 +70,11 @@ public:
     CString GetServerTimeText() const;
     CNorvTime GetServerTimeNY() const;
     CString GetServerTimeNYText() const;
+    // The exchange's date now as YYYYMMDD: the Kuwait date of the instant nearest now that has the
+    // server time, once a server told its time; the machine's own date until then. A machine in
+    // another zone (a trader abroad) has another date around midnight: every "today" of the
+    // order forms is this one.
+    long GetExchangeDate() const;
     CNorvTime GetFirstMarketTime() const { return m_firstMarketTime; }
     CNorvTime GetSecondMarketTime() const { return m_secondMarketTime; }
     CString GetFirstMarketTimeText() const { return ClockText(m_firstMarketTime); }

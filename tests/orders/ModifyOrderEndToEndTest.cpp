@@ -304,9 +304,14 @@ TEST_F(ModifySession, OnlyItsOwnOrderAndRepliesEndTheFormAndAFailedLoadSendsNoth
     PumpFor(200);
     ASSERT_EQ(pForm, Form());
 
-    // A good load, then one whose row is missing: no order is left to send.
+    // Modify pressed, and another order loaded before its preview came: that change is not sent,
+    // and a line says so. Then a load whose row is missing: no order is left to send.
+    NotifyControl(pForm->m_hWnd, IDC_MODIFY_MODIFY, BN_CLICKED);
     App().OpenModifyOrderUS(987654);
-    PumpPending();
+    EXPECT_NE(std::string::npos, pRun->InfoText().find("The change to order " + strOther + " was not sent")) << pRun->InfoText();
+    ASSERT_TRUE(PumpUntil([&] { return Count("OW") == 2u; }));
+    PumpFor(200);
+    EXPECT_EQ(0u, Count("OM"));
     ASSERT_EQ(pForm, Form());
     EXPECT_EQ(0, pForm->GetOrderNumber());
     EXPECT_EQ("", ControlText(pForm->m_hWnd, IDC_MODIFY_QUANTITY));

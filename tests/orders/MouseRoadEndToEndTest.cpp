@@ -26,6 +26,7 @@
 #include "platform/win/user/Display.h"
 #include "platform/win/user/TestAnswers.h"
 #include "refdata/ZorvatGlobals.h"
+#include "refdata/ZorvatTypes.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/common/DialogSteps.h"
 #include "tests/orders/OrderTestSupport.h"
@@ -424,17 +425,34 @@ TEST_F(MouseRoadSession, AnOrderSentWithEnterFromItsPriceIsEmptiedByItsAcknowled
     EXPECT_TRUE(IsChild(hDlg, GetFocus())) << "the keys left the ticket: " << FocusedControl(hDlg);
 }
 
-// Keys alone: a ticket opened with F3, the trader working in its quantity, the information
-// window activated over it. The ticket activated again with the mouse gives the keys back to the
-// quantity; brought forward by F3 instead, it takes them at its Market box, and Alt+I and a
-// ticker are entered as typed.
+// Keys alone: a ticket opened with F4 on the KSE, then F3: it stands on a US market with that
+// market's session, side, type and validity, and a limit typed lands in the limit. Then the
+// trader working in its quantity, the information window activated over it. The ticket
+// activated again with the mouse gives the keys back to the quantity; brought forward by F3
+// instead, it takes them at its Market box, and Alt+I and a ticker are entered as typed.
 TEST_F(MouseRoadSession, ATicketBroughtForwardByItsKeyTakesTheKeysAtItsFirstField)
 {
     Start(false);
     CZORVAT32App& app = App();
     auto ticket = [&] { return app.GetOrderTicketForm(); };
-    ASSERT_TRUE(pRun->TypeKey(VK_F3, [&] { return ticket() != nullptr; }));
+    ASSERT_TRUE(pRun->TypeKey(VK_F4, [&] { return ticket() != nullptr; }));
     const HWND hDlg = ticket()->GetView()->m_hWnd, hTicket = GetParent(hDlg);
+    ASSERT_EQ(std::string(GetGlobals()->GetMarketName(2)), BoxSelection(hDlg, IDC_TICKET_MARKET));
+    ASSERT_TRUE(pRun->TypeKey(VK_F3, [&] { return BoxSelection(hDlg, IDC_TICKET_MARKET) != std::string(GetGlobals()->GetMarketName(2)); }));
+    const std::string strUs = BoxSelection(hDlg, IDC_TICKET_MARKET);
+    EXPECT_NE(2, GetGlobals()->GetMarketCode(strUs.c_str())) << strUs;
+    EXPECT_NE("", strUs);
+    for (int nId : {IDC_TICKET_SESSION, IDC_TICKET_SIDE, IDC_TICKET_TYPE, IDC_TICKET_VALIDITY})
+        EXPECT_NE("", BoxSelection(hDlg, nId)) << nId;
+    ChooseItem(hDlg, IDC_TICKET_TYPE, static_cast<LPCSTR>(COrderType::GetText(0)));     // a limit order
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hDlg, IDC_TICKET_LIMIT)));
+    ClickAt(GetDlgItem(hDlg, IDC_TICKET_LIMIT), POINT{3, 3});
+    TypeText("73.3");
+    PumpPending();
+    EXPECT_EQ(73.3, atof(ControlText(hDlg, IDC_TICKET_LIMIT).c_str()));
+    EXPECT_EQ("", ControlText(hDlg, IDC_TICKET_QUANTITY));
+    ClickControl(hDlg, IDC_TICKET_RESET);
+    PumpPending();
     ChooseWithMouse(hDlg, IDC_TICKET_MARKET, static_cast<LPCSTR>(GetGlobals()->GetMarketName(8)));   // a US market
     ClickAt(GetDlgItem(hDlg, IDC_TICKET_QUANTITY), POINT{3, 3});
     TypeText("5");

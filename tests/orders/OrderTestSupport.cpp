@@ -143,6 +143,8 @@ void COrderSession::RegisterMakers()
 void COrderSession::TearDown()
 {
     GetGlobals()->SetClockSource(nullptr);
+    // The next test starts as the program does, before any server told its time.
+    GetGlobals()->ForgetClockOffset();
     ClearDialogSteps();
     pRun.reset();
     server.Stop();

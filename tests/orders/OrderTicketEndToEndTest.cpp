@@ -220,13 +220,18 @@ TEST_F(OrderTicketSession, EachCommandOpensItsMarketWithItsChoicesInEnglish)
     EXPECT_EQ(std::string(GetGlobals()->GetMarketName(MARKET_KSE)), BoxSelection(pTicket->m_hWnd, IDC_TICKET_MARKET));
     EXPECT_EQ(Texts({55045, 55046}), BoxItems(pTicket->m_hWnd, IDC_TICKET_SIDE));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(pTicket->m_hWnd, IDC_TICKET_SIDE)));
-    // The US ticket's command on that KSE ticket, nothing typed in it: a ticket with no market
-    // chosen, as it opens.
+    // The US ticket's command on that KSE ticket, nothing typed in it: the ticket stands on a US
+    // market with that market's choices, as the KSE command's stands on the KSE.
     ASSERT_EQ(pTicket, Command(33100));
-    EXPECT_EQ("", BoxSelection(pTicket->m_hWnd, IDC_TICKET_MARKET));
+    const std::string strUs = BoxSelection(pTicket->m_hWnd, IDC_TICKET_MARKET);
+    EXPECT_NE("", strUs);
+    EXPECT_NE(MARKET_KSE, GetGlobals()->GetMarketCode(strUs.c_str())) << strUs;
     EXPECT_EQ(-1, pTicket->GetKseMarketType());
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(pTicket->m_hWnd, IDC_TICKET_SIDE)));
-    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), pTicket->GetFormColour());
+    for (int nId : {IDC_TICKET_SESSION, IDC_TICKET_SIDE, IDC_TICKET_TYPE, IDC_TICKET_VALIDITY}) {
+        EXPECT_NE("", BoxSelection(pTicket->m_hWnd, nId)) << nId;
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(pTicket->m_hWnd, nId))) << nId;
+    }
+    EXPECT_NE(GetSysColor(COLOR_BTNFACE), pTicket->GetFormColour()) << "the side's colour";
     // A KSE stock typed by its number before the market is chosen stays once the KSE is.
     SetDlgItemTextA(pTicket->m_hWnd, IDC_TICKET_TICKER, "101");
     ChooseItem(pTicket->m_hWnd, IDC_TICKET_MARKET, static_cast<LPCSTR>(GetGlobals()->GetMarketName(MARKET_KSE)));

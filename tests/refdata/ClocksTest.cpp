@@ -232,7 +232,8 @@ TEST(ZorvatClocks, ServerTimeIsUnwrappedButItsTextsWrap)
 
 // The status bar's New York clock on machines in zones on both sides of Kuwait, some with summer
 // times of their own, the offset measured by a "TI" some hours earlier: the server time it
-// converts may have passed the machine's midnight or Kuwait's, unwrapped.
+// converts may have passed the machine's midnight or Kuwait's, unwrapped. The exchange's day of
+// the order forms is Kuwait's date then, and the machine's before any "TI".
 TEST(ZorvatClocks, NewYorkPaneMatchesZoneInfoOnMachinesInAnyZone)
 {
     const auto rows = ReadExpected('N');
@@ -257,12 +258,26 @@ TEST(ZorvatClocks, NewYorkPaneMatchesZoneInfoOnMachinesInAnyZone)
                     continue;   // the machine's own clock moved since: an hour off until the next "TI"
                 CZorvatClocks clocks;
                 clocks.SetClockSource(&clock);
+                // Before any server told its time: the machine's own date.
+                struct tm local = {};
+                localtime_r(&tInstant, &local);
+                if (clocks.GetExchangeDate() != (local.tm_year + 1900L) * 10000L + (local.tm_mon + 1L) * 100L + local.tm_mday &&
+                    nWrong++ == 0)
+                    strFirstWrong = "instant " + r[1] + ": the day before a TI is not the machine's";
                 clocks.SetClockOffset(nLocalThen - ((nKuwait - nLagHours * 3600) % 86400 + 86400) % 86400);
                 ++nChecked;
                 const std::string strShown = static_cast<LPCSTR>(clocks.GetServerTimeNYText());
                 if (strShown != ClockOfDigits(r[3]) && nWrong++ == 0)
                     strFirstWrong = "instant " + r[1] + " TI " + std::to_string(nLagHours) + " h before: shows " +
                                     strShown + ", New York reads " + ClockOfDigits(r[3]);
+                // The order forms' today: Kuwait's date, whatever the machine's.
+                const time_t tKuwait = tInstant + KUWAIT_UTC_OFFSET;
+                struct tm day = {};
+                gmtime_r(&tKuwait, &day);
+                const long nKuwaitDay = (day.tm_year + 1900L) * 10000L + (day.tm_mon + 1L) * 100L + day.tm_mday;
+                if (clocks.GetExchangeDate() != nKuwaitDay && nWrong++ == 0)
+                    strFirstWrong = "instant " + r[1] + " TI " + std::to_string(nLagHours) + " h before: the exchange's day " +
+                                    std::to_string(clocks.GetExchangeDate()) + ", Kuwait's " + std::to_string(nKuwaitDay);
             }
         }
         EXPECT_GT(nChecked, 20000) << pszZone;
