@@ -216,6 +216,9 @@ bool PrintAsShown(CTableMDIWnd* pWnd, const std::string& strPdf)
 // The fewest pixels between the ink of two neighbouring column titles, less one: a title drawn
 // cut or pressed against its column's edges leaves less.
 constexpr int kTitleGap = 7;
+// What a column fitted to its title adds to the title's widest line: its margins, and the sort
+// mark's room in the column the trader sorted by.
+constexpr int kTitleFitRoom = 8, kSortMarkRoom = 12;
 
 // Each table's main window, wide and tall enough for all its columns and rows: every value that
 // shows as '#' on screen or in print, every code or name its column cuts (a board, a side, a
@@ -628,6 +631,18 @@ struct ShownValues : CAccountSession
                     if (bMaximised)
                         ShowWindow(pWnd->m_hWnd, SW_RESTORE);
                 }
+                // Narrowed step by step, as a trader drags its edge: the texts, words and dates
+                // give their room in turn.
+                bool bGives = false;
+                for (int nCol = 0; nCol < pWnd->GetView()->GetColumnCount(); ++nCol) {
+                    const CTableColumn* pColumn = pWnd->GetView()->GetColumns().GetColumn(nCol);
+                    bGives = bGives || (!pColumn->m_bHidden && (pColumn->m_bFitYields || pColumn->m_bFitYieldsLast));
+                }
+                if (bGives)
+                    for (int nWidth = 1280; nWidth >= 400; nWidth -= 16) {
+                        SetWindowPos(pWnd->m_hWnd, nullptr, 0, 0, nWidth, 400, SWP_NOZORDER | SWP_NOMOVE);
+                        ExpectRoomGivenInTurn(pWnd, strName + " at " + std::to_string(nWidth) + " px" + pszAccount);
+                    }
                 if (bReal && !bLargest && bKeyFigures)
                     Shoot(pTable, "key_figures_" + std::to_string(nId) + (bArabic ? "_ar" : "_en"), 1280);
                 // Back as it opened, as the trader may put it: it follows its columns again.
@@ -721,6 +736,49 @@ struct ShownValues : CAccountSession
                 }
             }
         }
+        DeleteDC(hdc);
+        ExpectRoomGivenInTurn(pWnd, strWhere);
+    }
+
+    // A column that gives its room (a name, a code's word, a date that may give way) stands
+    // narrower than its title only where the window has no room for each of them at its title:
+    // none gives more than the figures beside them need.
+    static void ExpectRoomGivenInTurn(CTableMDIWnd* pWnd, const std::string& strWhere)
+    {
+        CTableWindow& grid = pWnd->GetGrid();
+        CViewTable* pView = pWnd->GetView();
+        RECT rcClient;
+        GetClientRect(grid.m_hWnd, &rcClient);
+        HDC hdc = CreateCompatibleDC(nullptr);
+        grid.PrepareDC(hdc);
+        const CSortColumns& sorted = pView->GetSortColumns();
+        int nAtTitles = 0;
+        std::string strBelow;
+        for (int nCol = 0; nCol < grid.GetDisplayColumnCount(); ++nCol) {
+            const CTableColumn* pColumn = pView->GetColumnOrder().GetColumn(nCol);
+            const int nWidth = pColumn->m_bHidden ? 0 : grid.GetColumnWidth(nCol);
+            int nTitleFit = 0;
+            std::istringstream lines(std::string(static_cast<const char*>(pColumn->GetTitle())));
+            for (std::string strLine; std::getline(lines, strLine);) {
+                SIZE size = {0, 0};
+                GetTextExtentPoint32A(hdc, strLine.c_str(), static_cast<int>(strLine.size()), &size);
+                nTitleFit = std::max(nTitleFit, static_cast<int>(size.cx));
+            }
+            const bool bMarked = sorted.GetCount() > 0 && sorted.GetAt(0).m_nColumn == pView->GetColumnOrder().GetColumnIndex(nCol)
+                                 && !pView->GetColumns().m_bDefaultOrder;
+            nTitleFit += kTitleFitRoom + (bMarked ? kSortMarkRoom : 0);
+            const bool bGives = pColumn->m_bFitWidth && (pColumn->m_bFitYields || pColumn->m_bFitYieldsLast);
+            if (bGives && nWidth > 0 && nWidth < nTitleFit)
+                strBelow += TbCodePageToUtf8(static_cast<const char*>(pColumn->GetTitle()), CP_ACP) + " " + std::to_string(nWidth) + "/"
+                            + std::to_string(nTitleFit) + "; ";
+            nAtTitles += bGives && nWidth > 0 ? std::max(nWidth, nTitleFit) : nWidth;
+        }
+        const RECT& rcFixed = grid.GetFixedPane().GetCellRect();
+        const RECT& rcScroll = grid.GetScrollPane().GetCellRect();
+        const int nDivider = pView->GetFixedColumnCount() > 0 ? std::max(rcScroll.left - rcFixed.right, rcFixed.left - rcScroll.right) : 0;
+        const int nRoom = rcClient.right - rcClient.left - GetSystemMetrics(SM_CXVSCROLL) - (pView->GetShowHeader() ? grid.GetRowHeight() : 0) - nDivider;
+        EXPECT_TRUE(strBelow.empty() || nAtTitles > nRoom)
+            << strWhere << ": at their titles the columns take " << nAtTitles << " of " << nRoom << " px, yet " << strBelow;
         DeleteDC(hdc);
     }
 
