@@ -327,11 +327,9 @@ void CTableMDIWnd::KeepInClient(WINDOWPLACEMENT* pwp, BOOL bUpright)
 
 BOOL CTableMDIWnd::FollowsColumns() const
 {
-    // Maximised or an icon, its normal rectangle keeps the width it was fitted to: maximising
-    // and minimising are not sizing.
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
-    return m_nFollowedWidth >= 0 && GetWindowPlacement(&wp)
+    return m_nFollowedWidth >= 0 && !IsZoomed() && !IsIconic() && GetWindowPlacement(&wp)
            && wp.rcNormalPosition.right - wp.rcNormalPosition.left == m_nFollowedWidth;
 }
 
@@ -348,7 +346,7 @@ void CTableMDIWnd::NoteFittedWidth()
 // (OnSize), as wide as if it had stayed normal.
 LRESULT CTableMDIWnd::OnColumnsWidth(WPARAM, LPARAM)
 {
-    if (!HasGrid() || !IsWindowVisible() || IsZoomed() || IsIconic() || !FollowsColumns())
+    if (!HasGrid() || !IsWindowVisible() || !FollowsColumns())
         return 0;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
@@ -377,7 +375,6 @@ void CTableMDIWnd::RestorePlacement()
     if (bMissing) {
         // Never saved: as wide as the columns and the caption need, up to the client.
         FitToColumns(&wp, /*bWidenOnly=*/FALSE, /*bWanted=*/TRUE);
-        KeepInClient(&wp, /*bUpright=*/FALSE);
         wp.showCmd = SW_SAVED_HIDDEN;
     } else {
         wp.rcNormalPosition = ReadingStartRect(::GetParent(m_hWnd), wp.rcNormalPosition);

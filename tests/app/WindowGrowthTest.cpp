@@ -129,14 +129,18 @@ enum { OPENED_MAXIMISED, ICON_BEFORE_REPLY, MAXIMISED_BEFORE_REPLY };
 
 // The trader maximises KSE holdings and asks for the KSE unrealized report, which opens
 // maximised; or opens the report and, before its slow reply comes, makes it an icon or maximises
-// it. Its figures come; shown normal again, it is as wide as they need, every column whole.
+// it. Its figures come; shown normal again, it is as wide as they need, every column whole, or
+// as wide as the client, and inside it.
 TEST(WindowGrowth, AWindowMaximisedOrAnIconWhenItsFiguresCameTakesTheirWidthWhenShownNormal)
 {
     CWholeTerminalMakers makers;
     for (const bool bArabic : {false, true}) {
         for (const int nRoad : {OPENED_MAXIMISED, ICON_BEFORE_REPLY, MAXIMISED_BEFORE_REPLY}) {
             static const char* const s_roads[] = {"opened maximised", "an icon before its reply", "maximised before its reply"};
-            SCOPED_TRACE(std::string(bArabic ? "Arabic, " : "English, ") + s_roads[nRoad]);
+            // Frames of several widths: in the narrowest the report grows past the client's far
+            // edge and moves in.
+            static const int s_widths[] = {1600, 1100, 1280};
+            SCOPED_TRACE(std::string(bArabic ? "Arabic, " : "English, ") + s_roads[nRoad] + ", frame " + std::to_string(s_widths[nRoad]));
             // The report's reply waits until the margin details are asked for: a step of the test.
             CTestServer server;
             ASSERT_TRUE(server.Start({"--rate", "0", "--scenario", "hold=UK:MD"}));
@@ -144,7 +148,7 @@ TEST(WindowGrowth, AWindowMaximisedOrAnIconWhenItsFiguresCameTakesTheirWidthWhen
             run.m_onMakersRegistered = &CWholeTerminalMakers::Register;
             ASSERT_TRUE(run.StartLoggedIn(server.Port(), "trader", "secret"));
             CNorvMainFrame* pFrame = run.App().GetMainFrame();
-            SetWindowPos(pFrame->m_hWnd, nullptr, 0, 0, 1600, 1000, SWP_NOZORDER | SWP_NOMOVE);
+            SetWindowPos(pFrame->m_hWnd, nullptr, 0, 0, s_widths[nRoad], 1000, SWP_NOZORDER | SWP_NOMOVE);
             PumpPending();
             if (nRoad == OPENED_MAXIMISED) {
                 pFrame->SendMessage(WM_COMMAND, ID_APP_KSE_HOLDINGS);
@@ -207,6 +211,11 @@ TEST(WindowGrowth, WindowsOpenedOneAfterAnotherGrowInsideTheClient)
             EXPECT_TRUE(InsideWithoutScrollBars(pFrame->m_hWndMDIClient));
             EXPECT_TRUE(ColumnsWholeOrAcrossTheClient(pTable->GetMainWindow()));
         }
+        // A further window on the last one's table, as large as it, at the next place down the
+        // cascade, fitted to its columns: inside the client too.
+        pFrame->MDIGetActive()->SendMessage(WM_COMMAND, ID_TABLE_NEW_WINDOW);
+        PumpPending();
+        EXPECT_TRUE(InsideWithoutScrollBars(pFrame->m_hWndMDIClient)) << "a further window";
         TbSaveScreenPng(pFrame->m_hWnd, ScreenshotPath(std::string("growth_eleven_windows") + (bArabic ? "_ar" : "_en")).c_str());
         run.Close();
     }

@@ -808,9 +808,10 @@ TEST(ColumnFit, ACodeColumnHoldsItsWidestCodesTextAtEveryRefit)
     EXPECT_EQ(TextWidth(times.Grid(), strShown.c_str()) + 7, times->GetColumnWidth(0)) << strShown;
 }
 
-// A reply of many rows into a fitted grid, in any order with live changes, removals and paints:
-// the model is what the server said. Each paint shows its lines' texts whole, and once a reply
-// has ended so does every page of the window.
+// A reply of many rows into a fitted grid, in any order with live changes, removals and paints,
+// with the trader showing or hiding the total line: the model is what the server said and what
+// the trader chose. Each paint shows its lines' texts whole, the total line's without a '#', and
+// once a reply has ended so does every page of the window.
 namespace {
 enum { RF_SYMBOL, RF_CURRENCY, RF_AMOUNT, RF_QUANTITY, RF_CODE, RF_HOLDING, RF_NAME, RF_DATE, RF_COLUMNS };
 const char* const s_replyHoldings[] = {"Own", "Pledged", "Pledged as collateral to the bank"};
@@ -830,6 +831,7 @@ struct CSaid
 {
     std::map<int, CRowSaid> rows;   // by symbol, as the view sorts them
     bool bLoading = false;
+    bool bTotal = false;            // the trader shows the total line
     int nNext = 0;
     int KeyAt(size_t nAt) const { return std::next(rows.begin(), static_cast<long>(nAt % rows.size()))->first; }
 };
@@ -914,6 +916,7 @@ public:
         amount.SetBlankZero(FALSE);
         amount.SetUnit(RF_CURRENCY, [](const char* pszUnit, int nDecimals) { return strcmp(pszUnit, "=KWD") == 0 ? -3 : nDecimals; });
         t.Table().GetColumn(RF_QUANTITY).SetBlankZero(TRUE);
+        t.Table().GetColumn(RF_QUANTITY).SetSummed(TRUE);
         t.Table().GetColumn(RF_HOLDING).SetComputed(FormatHolding, RF_CODE);
         for (int nCol = 0; nCol < RF_COLUMNS; ++nCol) {
             t.Table().GetColumn(nCol).SetFitWidth(nCol != RF_CODE);
@@ -977,9 +980,12 @@ public:
         auto it = said.rows.begin();
         for (int i = 0; i < grid.GetTopRow() && it != said.rows.end(); ++i)
             ++it;
-        for (int nLine = 0; nLine < grid.GetLinesThatFit() && it != said.rows.end(); ++nLine, ++it)
+        int nLine = 0;
+        for (; nLine < grid.GetLinesThatFit() && it != said.rows.end(); ++nLine, ++it)
             for (int nCol = 0; nCol < RF_COLUMNS; ++nCol)
                 RC_ASSERT(nCol == RF_CODE || ReadsAs(Shown(grid, nLine, nCol), ExpectedText(it->first, it->second, nCol)));
+        if (said.bTotal && !said.rows.empty() && nLine < grid.GetLinesThatFit())
+            RC_ASSERT(Shown(grid, nLine, RF_QUANTITY).find('#') == std::string::npos);
     }
 
     const CTBString m_strDatePattern = GetNorvGlobals().m_strDatePattern;
@@ -1079,6 +1085,20 @@ struct CReplyBeginsOrEnds : CReplyCommand
     void show(std::ostream& os) const override { os << (bWhole ? "a whole reply begins or ends" : "a reply begins or ends"); }
 };
 
+// The trader shows or hides the total line.
+struct CTotalLineShownOrHidden : CReplyCommand
+{
+    void apply(CSaid& said) const override { said.bTotal = !said.bTotal; }
+    void run(const CSaid& said, CReplyGrid& sut) const override
+    {
+        sut.t.View(0).SetTotalsMode(said.bTotal ? 0 : 2);
+        CSaid after = said;
+        apply(after);
+        sut.ExpectEveryRowFits(after);
+    }
+    void show(std::ostream& os) const override { os << "the total line shown or hidden"; }
+};
+
 // The trader scrolls to a place and the window paints.
 struct CPainted : CReplyCommand
 {
@@ -1091,11 +1111,35 @@ struct CPainted : CReplyCommand
 };
 }  // namespace
 
+// Kept from what the property found, shrunk: a long reply into a table showing its total line,
+// its widest name in a row held to be read at the reply's end, where the total grows nothing.
+TEST(ColumnFit, ALongReplysHeldRowsShowWholeBesideATotalLine)
+{
+    TB_CHECK_PROPERTY(1, [] {
+        CReplyGrid sut;
+        CSaid said;
+        said.bTotal = said.bLoading = true;
+        sut.t.View(0).SetTotalsMode(2);
+        sut.t.View(0).SetLoading(TRUE);
+        for (int nKey = 0; nKey < 300; ++nKey) {
+            CRowSaid& row = said.rows[nKey];
+            row.strName = nKey == 299 ? "Gulf Gulf Gulf Gulf Gulf" : "Gulf";
+            sut.Write(nKey, row);
+        }
+        sut.t.View(0).SetLoading(FALSE);
+        said.bLoading = false;
+        sut.ExpectEveryRowFits(said);
+        for (int nTop = 0; nTop < static_cast<int>(said.rows.size()); nTop += sut.pGrid->Grid().GetLinesThatFit())
+            sut.ExpectShownLinesWhole(said, nTop);
+    });
+}
+
 TEST(ColumnFit, AReplysRowsReadWholeWhereverTheyComeAndWhateverIsPaintedMeanwhile)
 {
     TB_CHECK_PROPERTY(12, [] {
         CReplyGrid sut;
         rc::state::check(CSaid{}, sut,
-                         rc::state::gen::execOneOfWithArgs<CServerRows, CRowChangedOrRemoved, CReplyBeginsOrEnds, CPainted>());
+                         rc::state::gen::execOneOfWithArgs<CServerRows, CRowChangedOrRemoved, CReplyBeginsOrEnds, CPainted,
+                                                                           CTotalLineShownOrHidden>());
     });
 }
