@@ -32,6 +32,10 @@ public:
     // that end to apply.
     void OnNC(CServerMessage* pMsg) override;
     void OnInitMenuPopup(HMENU hMenu, UINT nIndex, BOOL bSysMenu) override;
+    // The server's acknowledgement of the trader's change of an order: its quantity stands.
+    void OnOM(CServerMessage* pMsg) override;
+    // A doubted quantity's cells tell both quantities in their tip.
+    void OnCellTip(CViewRow* pRow, int nCol, CTBString* pText) override;
 
     // TRUE when the trade line is for an order this table has no row of yet: the fill is counted
     // and its notice waits here for the order's line, however late, to be told with it.
@@ -56,7 +60,7 @@ private:
     // A trade counted once for its order; its notice waits when the order has no row yet.
     void ApplyFill(CServerMessage* pMsg);
     // The status, open and filled quantities of the row by its order's record.
-    void ShowCounts(CDataBuffer* pRow, const ORDER_LIFE& life);
+    void ShowCounts(CDataBuffer* pRow, ORDER_LIFE& life);
     // The notices that waited for the order of that number, told now that it shows.
     void TellWaiting(const CString& strOrder);
     // Every waiting trade's notice told as it stands: a reply holds every fill so far.
