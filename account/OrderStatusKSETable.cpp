@@ -1,5 +1,7 @@
 #include "account/OrderStatusKSETable.h"
 
+#include <utility>
+
 #include "app/ZorvatApp.h"
 #include "framework/base/NorvGlobals.h"
 #include "framework/table/CriteriaParser.h"
@@ -143,6 +145,8 @@ void COrderStatusKSETable::OnEnd(CServerMessage* /*pMsg*/)
     const BOOL bComplete = m_nReplyType == MSG_KB;
     m_nReplyType = -1;
     EndReply(bComplete);
+    for (const std::unique_ptr<CServerMessage>& pAck : std::exchange(m_heldAcks, {}))
+        OnKM(pAck.get());
     // A row may show an order ended that no line told: a form open on it follows its row.
     if (CZORVAT32App* pApp = CZORVAT32App::Get())
         pApp->TellFormsOrderRows();
@@ -236,6 +240,11 @@ void COrderStatusKSETable::OnKM(CServerMessage* pMsg)
 {
     if (pMsg == nullptr || pMsg->GetLong(AF_ERROR) != 0 || *pMsg->GetFieldText(AF_ORDER) == '\0')
         return;
+    // During a reply the rows are being replaced: it is taken once they stand.
+    if (IsReceiving()) {
+        m_heldAcks.push_back(std::make_unique<CServerMessage>(*pMsg));
+        return;
+    }
     const auto it = m_lives.find(pMsg->GetFieldView(AF_ORDER));
     CDataBuffer* pRow = GetRows()->FindRow({pMsg->GetField(AF_ORDER)});
     if (it == m_lives.end() || pRow == nullptr)

@@ -3,6 +3,8 @@
 // ("KB", which completes the load), kept current by "NS" and "NF" once loaded. The base table
 // tells a cancelled order in the information window; its four variants show the same rows
 // through a fixed filter (active, filled, cancelled, forward), set again after every load.
+#include <memory>
+#include <vector>
 #include "account/AccountTable.h"
 #include "account/OrderLife.h"
 #include "market/TableLinks.h"
@@ -57,6 +59,7 @@ private:
     const KSE_ORDER_FILTER* m_pFilter;  // a constant; null for the base table
     int m_nReplyType = -1;              // the reply under way: MSG_KS, MSG_KB, or -1
     ORDER_LIVES m_lives;                // by order number, replies and lines alike
+    std::vector<std::unique_ptr<CServerMessage>> m_heldAcks;   // acknowledgements come during a reply
 };
 
 // The variants: the base table with their filter.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include "account/HoldingsValuation.h"
 #include "app/ZorvatApp.h"
 #include "framework/table/ViewRow.h"
@@ -154,6 +155,8 @@ void COrderStatusTable::OnEnd(CServerMessage* pMsg)
     TableOnEnd(pMsg);
     if (!bReply)
         return;
+    for (const std::unique_ptr<CServerMessage>& pAck : std::exchange(m_heldAcks, {}))
+        OnOM(pAck.get());
     for (const std::string& strOrder : m_countedInReply)
         if (CDataBuffer* pRow = GetRows()->FindRow({strOrder.c_str()}))
             ShowCounts(pRow, LifeOf(m_lives, strOrder));
@@ -247,6 +250,11 @@ void COrderStatusTable::OnOM(CServerMessage* pMsg)
 {
     if (pMsg == nullptr || pMsg->GetLong(AF_ERROR) != 0 || *pMsg->GetFieldText(AF_ORDER) == '\0')
         return;
+    // During a reply the rows are being replaced: it is taken once they stand.
+    if (IsReceiving()) {
+        m_heldAcks.push_back(std::make_unique<CServerMessage>(*pMsg));
+        return;
+    }
     const auto it = m_lives.find(pMsg->GetFieldView(AF_ORDER));
     CDataBuffer* pRow = GetRows()->FindRow({pMsg->GetField(AF_ORDER)});
     if (it == m_lives.end() || pRow == nullptr)

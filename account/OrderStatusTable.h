@@ -3,6 +3,7 @@
 // "NT" fills it, "NC" changes its status (a cancel or a rejection told in the information
 // window). A click on an open order's number opens the modify form; the symbol items of its
 // menu name the selected order's symbol.
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -79,4 +80,5 @@ private:
     std::vector<std::string> m_countedInReply;      // orders whose trades came inside the reply under way
     COrderWaitingLines m_waitingFills;              // trades told before their order's line
     COrderWaitingLines m_waitingEnds;               // status lines before their order's line
+    std::vector<std::unique_ptr<CServerMessage>> m_heldAcks;   // acknowledgements come during a reply
 };
