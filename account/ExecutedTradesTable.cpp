@@ -5,6 +5,7 @@
 #include "account/OrderStatusTable.h"
 #include "app/NorvApp.h"
 #include "app/TableMDIWnd.h"
+#include "framework/base/NorvGlobals.h"
 #include "framework/table/ViewRow.h"
 #include "framework/table/ViewTable.h"
 #include "framework/window/TableWindow.h"
@@ -139,7 +140,9 @@ void AnnounceTrade(const CString& strOrder, const CString& strSide, const CStrin
                    const CString& strQuantity, const CString& strPrice)
 {
     GetGlobals()->PlayAlertSound();
-    const CString inserts[] = {strOrder, strSide, strSymbol, strQuantity, strPrice};
+    // Grouped as the acknowledgements and the tables show a quantity.
+    const CString strGrouped = GroupedNumber(static_cast<LPCSTR>(strQuantity)).c_str();
+    const CString inserts[] = {strOrder, strSide, strSymbol, strGrouped, strPrice};
     CString strNotice;
     strNotice.FormatMessage(static_cast<LPCSTR>(LoadMarketText(IDS_NOTICE_TRADE)), inserts[0], inserts[1],
                             inserts[2], inserts[3], inserts[4]);

@@ -2,6 +2,14 @@
 
 #include <cstdint>
 
+#include "framework/base/NorvGlobals.h"
+#include "market/DataArray.h"
+#include "market/TableLinks.h"
+
+#define IDS_ORDER_QUANTITY_DOUBTED 40492
+// The warning colour of the grid's palette.
+#define ORDER_DOUBT_COLOUR 3
+
 namespace {
 void NoteQuantity(ORDER_LIFE& life, double dQuantity, double dFilled)
 {
@@ -32,6 +40,9 @@ BOOL IsNewer(const ORDER_LIFE& life, const ORDER_LINE& line)
         return TRUE;
     if (line.dFilled != shown.dFilled)
         return line.dFilled > shown.dFilled;
+    // The server's own word at as many fills: a reply's row, the line of an acknowledged change.
+    if (line.bSure || (life.dAcked != 0 && line.dQuantity == life.dAcked))
+        return TRUE;
     // The quantity that showed first is the one a change replaced; a tie goes to the later line.
     return line.dQuantity == shown.dQuantity || life.FirstCount(line.dQuantity) >= life.FirstCount(shown.dQuantity);
 }
@@ -69,12 +80,17 @@ ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line)
     life.dLineFilled = std::max(life.dLineFilled, line.dFilled);
     NoteQuantity(life, line.dQuantity, line.dFilled);
     if (IsNewer(life, line)) {
+        const BOOL bSure = line.bSure || (life.dAcked != 0 && line.dQuantity == life.dAcked);
         // The order moved on by what the lines tell for sure: its quantity is no longer in doubt.
-        if (!life.shown.IsKept() || line.dFilled != life.shown.dFilled || line.dQuantity != life.shown.dQuantity ||
-            IsEndedOrderStatus(line.nStatus))
+        if (bSure || !life.shown.IsKept() || line.dFilled != life.shown.dFilled ||
+            line.dQuantity != life.shown.dQuantity || IsEndedOrderStatus(line.nStatus))
             life.dDoubted = 0;
-        // A line told again leaves the kept line as unplaced as it was.
-        if (IsUnplaced(life.shown, line.dQuantity, line.dFilled, line.nStatus))
+        life.dAcked = 0;
+        // A line told again leaves the kept line as unplaced as it was; the server's word leaves
+        // none.
+        if (bSure)
+            life.other = ORDER_LINE_COPY();
+        else if (IsUnplaced(life.shown, line.dQuantity, line.dFilled, line.nStatus))
             life.other = std::move(life.shown);
         else if (!IsUnplaced(life.other, line.dQuantity, line.dFilled, line.nStatus))
             life.other = ORDER_LINE_COPY();
@@ -98,8 +114,30 @@ ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line)
     return ORDER_ROW_KEEPS;
 }
 
-ORDER_COUNTS CountOrder(const ORDER_LIFE& life, double dQuantity, long nRowStatus)
+ORDER_ROW_CHANGE TakeOrderAcknowledgement(ORDER_LIFE& life, double dQuantity)
 {
+    if (life.nEnded != 0 || !(dQuantity > 0))
+        return ORDER_ROW_KEEPS;
+    life.dDoubted = 0;
+    life.dAcked = 0;
+    if (life.shown.IsKept() && life.shown.dQuantity == dQuantity) {
+        life.other = ORDER_LINE_COPY();
+        return ORDER_ROW_KEEPS;
+    }
+    if (life.other.IsKept() && life.other.dQuantity == dQuantity && !IsEndedOrderStatus(life.other.nStatus)) {
+        life.shown = std::move(life.other);
+        life.other = ORDER_LINE_COPY();
+        return ORDER_ROW_TAKES_KEPT;
+    }
+    // The change's line is still to come: the order is of that quantity meanwhile.
+    life.other = ORDER_LINE_COPY();
+    life.dAcked = dQuantity;
+    return ORDER_ROW_KEEPS;
+}
+
+ORDER_COUNTS CountOrder(const ORDER_LIFE& life, double dRowQuantity, long nRowStatus)
+{
+    const double dQuantity = life.nEnded == 0 && life.dAcked > 0 ? life.dAcked : dRowQuantity;
     const double dFilled = life.Filled();
     const double dAtLeast = std::max(dQuantity, dFilled);
     if (life.nEnded != 0)
@@ -109,6 +147,32 @@ ORDER_COUNTS CountOrder(const ORDER_LIFE& life, double dQuantity, long nRowStatu
     // Unfilled, it keeps the status its line gave it (waiting, open), unless that told of fills.
     const long nStatus = dFilled > 0 ? 6 : IsEndedOrderStatus(nRowStatus) || nRowStatus == 6 ? 2 : nRowStatus;
     return {nStatus, dQuantity, std::max(0.0, dQuantity - dFilled), dFilled};
+}
+
+void MarkOrderDoubt(CDataBuffer* pRow, ORDER_LIFE& life, int nQuantityCol, int nOpenCol)
+{
+    const BOOL bDoubt = DoubtedQuantityOf(life) != 0;
+    // A row never marked stays as it is: a reply of many orders sets no attribute.
+    if (pRow == nullptr || (!bDoubt && !life.bMarked))
+        return;
+    for (int nCol : {nQuantityCol, nOpenCol})
+        pRow->SetCellAttribute(nCol, bDoubt ? ORDER_DOUBT_COLOUR : 0);
+    life.bMarked = bDoubt;
+}
+
+CString OrderDoubtNote(const ORDER_LIFE& life, LPCSTR pszOrder, double dShownQuantity)
+{
+    const double dDoubted = DoubtedQuantityOf(life);
+    if (dDoubted == 0)
+        return CString();
+    CString strShown, strDoubted;
+    strShown.Format("%.0f", dShownQuantity);
+    strDoubted.Format("%.0f", dDoubted);
+    CString strNote;
+    strNote.FormatMessage(static_cast<LPCSTR>(LoadMarketText(IDS_ORDER_QUANTITY_DOUBTED)),
+                          GroupedNumber(static_cast<LPCSTR>(strShown)).c_str(),
+                          GroupedNumber(static_cast<LPCSTR>(strDoubted)).c_str(), pszOrder);
+    return strNote;
 }
 
 size_t ORDER_NUMBER_HASH::operator()(std::string_view order) const noexcept
@@ -136,7 +200,7 @@ ORDER_LIFE& LifeOf(ORDER_LIVES& lives, std::string_view order)
 double DoubtedQuantityOf(const ORDER_LIVES& lives, std::string_view order)
 {
     const auto it = lives.find(order);
-    return it != lives.end() && it->second.nEnded == 0 ? it->second.dDoubted : 0;
+    return it != lives.end() ? DoubtedQuantityOf(it->second) : 0;
 }
 
 std::unique_ptr<CServerMessage> COrderWaitingLines::Add(const CServerMessage& line)

@@ -13,7 +13,10 @@
 //   the later one stands, and the other is kept in case an older line comes to tell it.
 // A line of another quantity at as many fills, taken as older, may as well be a change back to
 // a quantity the order had before: no field of the lines tells the two apart. The record then
-// holds that quantity in doubt until a line of more fills, an end or a new quantity settles it.
+// holds that quantity in doubt until a line of more fills, an end or a new quantity settles it,
+// or the server says the order's quantity for sure: a reply's row of the order at as many fills
+// stands, and so does the quantity of the trader's own change once the server acknowledges it
+// (its line, come or to come, is then the newest).
 // Filled is the most that a line, a reply's row or the order's distinct trades tell: a trade
 // told after a reply may be one the reply counted, so it counts only past what the reply and
 // the order's lines count; the order's next line tells the rest.
@@ -63,6 +66,8 @@ struct ORDER_LIFE
     ORDER_LINE_COPY other;      // a line of as many fills whose quantity the lines have not placed
     std::vector<std::pair<double, double>> firstCounts;    // each quantity shown, the fewest fills counted with it
     double dDoubted = 0;        // a quantity the order may have now instead of the shown one; 0: none
+    double dAcked = 0;          // the quantity of the trader's change acknowledged before its line; 0: none
+    BOOL bMarked = FALSE;       // the row shows a doubt
 
     double Filled() const { return std::max(dLineFilled, dTraded); }
     // The fewest fills a line of that quantity counted; -1 for a quantity no line showed.
@@ -83,6 +88,7 @@ struct ORDER_LINE
     double dQuantity;
     double dFilled;
     long nStatus;
+    BOOL bSure = FALSE;     // a reply's row: the order as the server holds it now
 };
 
 // What the order's row shows after a line: the record's shown line in each case.
@@ -94,9 +100,13 @@ enum ORDER_ROW_CHANGE
 };
 // Takes the line into the record.
 ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line);
+// Takes the server's acknowledgement of the trader's change of the order to that quantity: no
+// doubt stands after it; a kept line of that quantity is the newest, and until one comes the
+// order's quantity is the acknowledged one.
+ORDER_ROW_CHANGE TakeOrderAcknowledgement(ORDER_LIFE& life, double dQuantity);
 
 // The order's status, quantity, open and filled quantities by its record, for an order of
-// dQuantity whose row reads nRowStatus. Trades that fill its quantity show it filled; only the
+// dQuantity whose row reads nRowStatus (of the acknowledged quantity while its line has not come). Trades that fill its quantity show it filled; only the
 // server's own line ends it for good, as a line of a larger quantity may still come. Trades past
 // the quantity prove a change whose line has not come: the quantity reads at least the fills,
 // every fill counted, until that line tells the order's own.
@@ -122,6 +132,18 @@ using ORDER_LIVES = std::unordered_map<std::string, ORDER_LIFE, ORDER_NUMBER_HAS
 ORDER_LIFE& LifeOf(ORDER_LIVES& lives, std::string_view order);
 // The quantity the order's record holds in doubt; 0 for none or no record.
 double DoubtedQuantityOf(const ORDER_LIVES& lives, std::string_view order);
+// The quantity an open order's record holds in doubt; 0 for none.
+inline double DoubtedQuantityOf(const ORDER_LIFE& life)
+{
+    return life.nEnded == 0 ? life.dDoubted : 0;
+}
+
+class CDataBuffer;
+// The row's mark of a doubt: its quantity and open cells in the warning colour while the
+// record holds another quantity in doubt, plain again once the doubt is settled.
+void MarkOrderDoubt(CDataBuffer* pRow, ORDER_LIFE& life, int nQuantityCol, int nOpenCol);
+// The tip of a marked cell: both quantities the order may have; empty without a doubt.
+CString OrderDoubtNote(const ORDER_LIFE& life, LPCSTR pszOrder, double dShownQuantity);
 
 // Lines that wait for their order's line, found by the order's number (field nOrderField), the
 // oldest first; past nMax the oldest goes.

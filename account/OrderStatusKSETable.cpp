@@ -1,5 +1,7 @@
 #include "account/OrderStatusKSETable.h"
 
+#include <utility>
+
 #include "app/ZorvatApp.h"
 #include "framework/base/NorvGlobals.h"
 #include "framework/table/CriteriaParser.h"
@@ -19,6 +21,8 @@ enum {
 // Fields of the lines besides those the maps write.
 constexpr int KF_STOCK = 2, KF_QUANTITY = 4, KF_FILLED = 6, KF_STATUS = 16, KF_CODE = 33, NSF_CODE = 29;
 constexpr int BF_QUANTITY = 5, BF_FILLED = 6, BF_PRICE = 7, BF_STATUS = 11;
+// The acknowledgement of a change ("KM"): its error, the order's new quantity and its number.
+constexpr int AF_ERROR = 0, AF_QUANTITY = 6, AF_ORDER = 13;
 enum { STATUS_OPEN = 2, STATUS_FILLED = 3, STATUS_CANCELLED = 5, STATUS_PARTLY_FILLED = 6, STATUS_EXPIRED = 7 };
 #define KSE_MARKET_FORWARD 3
 
@@ -58,7 +62,7 @@ const TABLE_FIELD_MAP s_maps[] = {{MSG_KB, s_forwardFields}, {MSG_NF, s_forwardF
 const TABLE_SORT_KEY s_sort[] = {{KC_TIME, SORT_ASCENDING}, {KC_ORDER, SORT_DESCENDING}};
 const int s_keys[] = {KC_ORDER};
 const int s_live[] = {MSG_NS, MSG_NF};
-const int s_direct[] = {MSG_KB};
+const int s_direct[] = {MSG_KB, MSG_KM};
 const ACCOUNT_REQUEST s_requests[] = {{MSG_KS, "||%d|%s|0|0|0|1000000|0||2"}, {MSG_KB, "||%d|%s|0|0|1000000|0||2"}};
 const int s_quickFilters[] = {KC_SIDE, KC_STOCK, KC_NAME, KC_TYPE, KC_DURATION, KC_STATUS, KC_CODE_TEXT};
 const ACCOUNT_MENU_ITEM s_menu[] = {{.nId = ID_ACCOUNT_REFRESH}, {.nId = ID_ACCOUNT_TICKET_FROM_ORDER}, {}};
@@ -141,6 +145,8 @@ void COrderStatusKSETable::OnEnd(CServerMessage* /*pMsg*/)
     const BOOL bComplete = m_nReplyType == MSG_KB;
     m_nReplyType = -1;
     EndReply(bComplete);
+    for (const std::unique_ptr<CServerMessage>& pAck : std::exchange(m_heldAcks, {}))
+        OnKM(pAck.get());
     // A row may show an order ended that no line told: a form open on it follows its row.
     if (CZORVAT32App* pApp = CZORVAT32App::Get())
         pApp->TellFormsOrderRows();
@@ -186,7 +192,9 @@ CDataBuffer* COrderStatusKSETable::TakeLine(CServerMessage* pMsg, int nMap, CDat
     ORDER_LIFE& life = LifeOf(m_lives, pMsg->GetFieldView(0));
     const ORDER_ROW_CHANGE change =
         TakeOrderLine(life, {pMsg, nMap, pMsg->GetDouble(bForward ? BF_QUANTITY : KF_QUANTITY, 0),
-                             pMsg->GetDouble(bForward ? BF_FILLED : KF_FILLED, 0), pMsg->GetLong(bForward ? BF_STATUS : KF_STATUS)});
+                             pMsg->GetDouble(bForward ? BF_FILLED : KF_FILLED, 0), pMsg->GetLong(bForward ? BF_STATUS : KF_STATUS),
+                             // A reply's row is the order as the server holds it now.
+                             IsReceiving()});
     // The row shows the record's newest line: a reply's row is filled from its own line already.
     CServerMessage* pShown = change == ORDER_ROW_TAKES_LINE ? pMsg : life.shown.GetLine();
     const int nShownMap = change == ORDER_ROW_TAKES_LINE ? nMap : life.shown.nMap;
@@ -207,10 +215,12 @@ CDataBuffer* COrderStatusKSETable::TakeLine(CServerMessage* pMsg, int nMap, CDat
     const ORDER_LINE_COPY& shown = life.shown;
     if (change != ORDER_ROW_TAKES_LINE || life.nEnded != 0 || shown.dFilled != life.Filled())
         ShowCounts(pRow, life);
+    else
+        MarkOrderDoubt(pRow, life, KC_QUANTITY, KC_OPEN);
     return pRow;
 }
 
-void COrderStatusKSETable::ShowCounts(CDataBuffer* pRow, const ORDER_LIFE& life)
+void COrderStatusKSETable::ShowCounts(CDataBuffer* pRow, ORDER_LIFE& life)
 {
     ORDER_COUNTS counts = CountOrder(life, pRow->GetDouble(KC_QUANTITY), pRow->GetLong(KC_STATUS));
     // A forward order shows what is left only while it rests unfilled.
@@ -223,6 +233,44 @@ void COrderStatusKSETable::ShowCounts(CDataBuffer* pRow, const ORDER_LIFE& life)
         SetNumber(pRow, KC_QUANTITY, counts.dQuantity);
     SetNumber(pRow, KC_OPEN, counts.dOpen);
     SetNumber(pRow, KC_FILLED, counts.dFilled);
+    MarkOrderDoubt(pRow, life, KC_QUANTITY, KC_OPEN);
+}
+
+void COrderStatusKSETable::OnKM(CServerMessage* pMsg)
+{
+    if (pMsg == nullptr || pMsg->GetLong(AF_ERROR) != 0 || *pMsg->GetFieldText(AF_ORDER) == '\0')
+        return;
+    // During a reply the rows are being replaced: it is taken once they stand.
+    if (IsReceiving()) {
+        m_heldAcks.push_back(std::make_unique<CServerMessage>(*pMsg));
+        return;
+    }
+    const auto it = m_lives.find(pMsg->GetFieldView(AF_ORDER));
+    CDataBuffer* pRow = GetRows()->FindRow({pMsg->GetField(AF_ORDER)});
+    if (it == m_lives.end() || pRow == nullptr)
+        return;
+    ORDER_LIFE& life = it->second;
+    if (TakeOrderAcknowledgement(life, pMsg->GetDouble(AF_QUANTITY, 0)) == ORDER_ROW_TAKES_KEPT) {
+        CServerMessage* pShown = life.shown.GetLine();
+        FillRow(pShown, life.shown.nMap, pRow, TRUE);
+        SetDerivedColumns(pRow, pShown, life.shown.nMap == MSG_KB || life.shown.nMap == MSG_NF);
+    }
+    ShowCounts(pRow, life);
+    // A form open on the order follows its row.
+    if (CZORVAT32App* pApp = CZORVAT32App::Get())
+        pApp->TellFormsOrderRows();
+}
+
+void COrderStatusKSETable::OnCellTip(CViewRow* pRow, int nCol, CTBString* pText)
+{
+    const CDataBuffer* pData = nCol == KC_QUANTITY || nCol == KC_OPEN ? GetDataRow(pRow) : nullptr;
+    if (pData == nullptr || pText == nullptr)
+        return;
+    const CString strOrder = pData->GetText(KC_ORDER);
+    const auto it = m_lives.find(static_cast<LPCSTR>(strOrder));
+    if (it != m_lives.end())
+        if (const CString strNote = OrderDoubtNote(it->second, strOrder, pData->GetDouble(KC_QUANTITY)); !strNote.IsEmpty())
+            *pText = static_cast<LPCSTR>(strNote);
 }
 
 void COrderStatusKSETable::NoticeEnded(CServerMessage* pMsg, CDataBuffer* pRow, long nStatus)

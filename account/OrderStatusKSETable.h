@@ -3,6 +3,8 @@
 // ("KB", which completes the load), kept current by "NS" and "NF" once loaded. The base table
 // tells a cancelled order in the information window; its four variants show the same rows
 // through a fixed filter (active, filled, cancelled, forward), set again after every load.
+#include <memory>
+#include <vector>
 #include "account/AccountTable.h"
 #include "account/OrderLife.h"
 #include "market/TableLinks.h"
@@ -34,6 +36,10 @@ public:
     void OnEnd(CServerMessage* pMsg) override;
     void OnNS(CServerMessage* pMsg) override { TableOnLive(pMsg); }
     void OnNF(CServerMessage* pMsg) override { TableOnLive(pMsg); }
+    // The server's acknowledgement of the trader's change of an order: its quantity stands.
+    void OnKM(CServerMessage* pMsg) override;
+    // A doubted quantity's cells tell both quantities in their tip.
+    void OnCellTip(CViewRow* pRow, int nCol, CTBString* pText) override;
 
 protected:
     void ApplyLive(CServerMessage* pMsg) override;
@@ -48,11 +54,12 @@ private:
     // made when missing, then shows the record's newest line and its counts.
     CDataBuffer* TakeLine(CServerMessage* pMsg, int nMap, CDataBuffer* pRow);
     // The status, open and filled quantities of the row by its order's record.
-    void ShowCounts(CDataBuffer* pRow, const ORDER_LIFE& life);
+    void ShowCounts(CDataBuffer* pRow, ORDER_LIFE& life);
 
     const KSE_ORDER_FILTER* m_pFilter;  // a constant; null for the base table
     int m_nReplyType = -1;              // the reply under way: MSG_KS, MSG_KB, or -1
     ORDER_LIVES m_lives;                // by order number, replies and lines alike
+    std::vector<std::unique_ptr<CServerMessage>> m_heldAcks;   // acknowledgements come during a reply
 };
 
 // The variants: the base table with their filter.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include "account/HoldingsValuation.h"
 #include "app/ZorvatApp.h"
 #include "framework/table/ViewRow.h"
@@ -30,6 +31,8 @@ enum {
 enum { OF_SYMBOL = 2, OF_QUANTITY = 4, OF_FILLED = 6, OF_STATUS = 16, OF_MARKET = 27 };
 enum { TF_TRADE = 0, TF_QUANTITY = 4, TF_ORDER = 9 };
 enum { CF_ORDER = 0, CF_QUANTITY = 1, CF_STATUS = 2 };
+// The acknowledgement of a change ("OM"): its error, the order's new quantity and its number.
+enum { AF_QUANTITY = 4, AF_ORDER = 11, AF_ERROR = 12 };
 enum { STATUS_OPEN = 2, STATUS_FILLED = 3, STATUS_CANCELLED = 5, STATUS_PARTLY_FILLED = 6, STATUS_EXPIRED = 7 };
 
 const TABLE_COLUMN s_columns[] = {
@@ -63,6 +66,7 @@ const TABLE_COLUMN s_columns[] = {
 const TABLE_SORT_KEY s_sort[] = {{OC_TIME, SORT_ASCENDING}, {OC_ORDER, SORT_DESCENDING}};
 const int s_keys[] = {OC_ORDER};
 const int s_live[] = {MSG_NO, MSG_NT, MSG_NC};
+const int s_direct[] = {MSG_OM};
 const ACCOUNT_REQUEST s_requests[] = {{MSG_OS, "%d|%s|0|0|1000000|0||2"}};
 const int s_quickFilters[] = {OC_SIDE, OC_SYMBOL, OC_TYPE, OC_DURATION, OC_STATUS, OC_MARKET_CODE, OC_MARKET,
                               OC_CURRENCY, OC_SYMBOL_TEXT};
@@ -121,7 +125,7 @@ BOOL IsOpenStatus(long nStatus)
 const ACCOUNT_DESC g_orderStatusTable = {
     .table = {.nNameId = IDS_TABLE_US_ORDERS, .nTitleId = 56721, .nFixedColumns = 2, .columns = s_columns,
               .sort = s_sort, .keys = s_keys, .nRequestType = MSG_OS, .nReplyType = MSG_OS, .liveTypes = s_live,
-              .nFlags = TABLEF_FOLLOW_LAST_ROW | TABLEF_LIVE_UNGATED, .company = {OC_SYMBOL_TEXT, OC_SYMBOL, OC_MARKET}},
+              .directTypes = s_direct, .nFlags = TABLEF_FOLLOW_LAST_ROW | TABLEF_LIVE_UNGATED, .company = {OC_SYMBOL_TEXT, OC_SYMBOL, OC_MARKET}},
     .requests = s_requests, .quickFilters = s_quickFilters, .menu = s_menu, .commands = s_commands,
     .nFirstOptionColumn = OC_OPTION, .nLastOptionColumn = OC_STRIKE};
 
@@ -151,6 +155,8 @@ void COrderStatusTable::OnEnd(CServerMessage* pMsg)
     TableOnEnd(pMsg);
     if (!bReply)
         return;
+    for (const std::unique_ptr<CServerMessage>& pAck : std::exchange(m_heldAcks, {}))
+        OnOM(pAck.get());
     for (const std::string& strOrder : m_countedInReply)
         if (CDataBuffer* pRow = GetRows()->FindRow({strOrder.c_str()}))
             ShowCounts(pRow, LifeOf(m_lives, strOrder));
@@ -194,8 +200,9 @@ void COrderStatusTable::ApplyLive(CServerMessage* pMsg)
 CDataBuffer* COrderStatusTable::TakeLine(CServerMessage* pMsg, int nMap, CDataBuffer* pRow)
 {
     ORDER_LIFE& life = LifeOf(m_lives, pMsg->GetFieldView(0));
-    const ORDER_ROW_CHANGE change = TakeOrderLine(
-        life, {pMsg, nMap, pMsg->GetDouble(OF_QUANTITY, 0), pMsg->GetDouble(OF_FILLED, 0), pMsg->GetLong(OF_STATUS)});
+    // A reply's row is the order as the server holds it now.
+    const ORDER_ROW_CHANGE change = TakeOrderLine(life, {pMsg, nMap, pMsg->GetDouble(OF_QUANTITY, 0),
+                                                         pMsg->GetDouble(OF_FILLED, 0), pMsg->GetLong(OF_STATUS), IsReceiving()});
     // The row shows the record's newest line: a reply's row is filled from its own line already.
     CServerMessage* pShown = change == ORDER_ROW_TAKES_LINE ? pMsg : life.shown.GetLine();
     if (IsReceiving() && pRow != nullptr) {
@@ -214,6 +221,8 @@ CDataBuffer* COrderStatusTable::TakeLine(CServerMessage* pMsg, int nMap, CDataBu
     const ORDER_LINE_COPY& shown = life.shown;
     if (change != ORDER_ROW_TAKES_LINE || life.nEnded != 0 || shown.dFilled != life.Filled())
         ShowCounts(pRow, life);
+    else
+        MarkOrderDoubt(pRow, life, OC_QUANTITY, OC_OPEN);
     return pRow;
 }
 
@@ -224,7 +233,7 @@ void COrderStatusTable::ApplyOrderLine(CServerMessage* pMsg)
         TellWaiting(strOrder);
 }
 
-void COrderStatusTable::ShowCounts(CDataBuffer* pRow, const ORDER_LIFE& life)
+void COrderStatusTable::ShowCounts(CDataBuffer* pRow, ORDER_LIFE& life)
 {
     const ORDER_COUNTS counts = CountOrder(life, pRow->GetDouble(OC_QUANTITY), pRow->GetLong(OC_STATUS));
     CString strStatus;
@@ -234,6 +243,44 @@ void COrderStatusTable::ShowCounts(CDataBuffer* pRow, const ORDER_LIFE& life)
         SetNumber(pRow, OC_QUANTITY, counts.dQuantity);
     SetNumber(pRow, OC_OPEN, counts.dOpen);
     SetNumber(pRow, OC_FILLED, counts.dFilled);
+    MarkOrderDoubt(pRow, life, OC_QUANTITY, OC_OPEN);
+}
+
+void COrderStatusTable::OnOM(CServerMessage* pMsg)
+{
+    if (pMsg == nullptr || pMsg->GetLong(AF_ERROR) != 0 || *pMsg->GetFieldText(AF_ORDER) == '\0')
+        return;
+    // During a reply the rows are being replaced: it is taken once they stand.
+    if (IsReceiving()) {
+        m_heldAcks.push_back(std::make_unique<CServerMessage>(*pMsg));
+        return;
+    }
+    const auto it = m_lives.find(pMsg->GetFieldView(AF_ORDER));
+    CDataBuffer* pRow = GetRows()->FindRow({pMsg->GetField(AF_ORDER)});
+    if (it == m_lives.end() || pRow == nullptr)
+        return;
+    ORDER_LIFE& life = it->second;
+    if (TakeOrderAcknowledgement(life, pMsg->GetDouble(AF_QUANTITY, 0)) == ORDER_ROW_TAKES_KEPT) {
+        CServerMessage* pShown = life.shown.GetLine();
+        FillRow(pShown, life.shown.nMap, pRow, TRUE);
+        SetLookedUpColumns(pRow, pShown, FALSE);
+    }
+    ShowCounts(pRow, life);
+    // A form open on the order follows its row.
+    if (CZORVAT32App* pApp = CZORVAT32App::Get())
+        pApp->TellFormsOrderRows();
+}
+
+void COrderStatusTable::OnCellTip(CViewRow* pRow, int nCol, CTBString* pText)
+{
+    const CDataBuffer* pData = nCol == OC_QUANTITY || nCol == OC_OPEN ? GetDataRow(pRow) : nullptr;
+    if (pData == nullptr || pText == nullptr)
+        return;
+    const CString strOrder = pData->GetText(OC_ORDER);
+    const auto it = m_lives.find(static_cast<LPCSTR>(strOrder));
+    if (it != m_lives.end())
+        if (const CString strNote = OrderDoubtNote(it->second, strOrder, pData->GetDouble(OC_QUANTITY)); !strNote.IsEmpty())
+            *pText = static_cast<LPCSTR>(strNote);
 }
 
 long COrderStatusTable::TradeNumber(CServerMessage* pMsg)

@@ -3,6 +3,7 @@
 // "NT" fills it, "NC" changes its status (a cancel or a rejection told in the information
 // window). A click on an open order's number opens the modify form; the symbol items of its
 // menu name the selected order's symbol.
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // that end to apply.
     void OnNC(CServerMessage* pMsg) override;
     void OnInitMenuPopup(HMENU hMenu, UINT nIndex, BOOL bSysMenu) override;
+    // The server's acknowledgement of the trader's change of an order: its quantity stands.
+    void OnOM(CServerMessage* pMsg) override;
+    // A doubted quantity's cells tell both quantities in their tip.
+    void OnCellTip(CViewRow* pRow, int nCol, CTBString* pText) override;
 
     // TRUE when the trade line is for an order this table has no row of yet: the fill is counted
     // and its notice waits here for the order's line, however late, to be told with it.
@@ -56,7 +61,7 @@ private:
     // A trade counted once for its order; its notice waits when the order has no row yet.
     void ApplyFill(CServerMessage* pMsg);
     // The status, open and filled quantities of the row by its order's record.
-    void ShowCounts(CDataBuffer* pRow, const ORDER_LIFE& life);
+    void ShowCounts(CDataBuffer* pRow, ORDER_LIFE& life);
     // The notices that waited for the order of that number, told now that it shows.
     void TellWaiting(const CString& strOrder);
     // Every waiting trade's notice told as it stands: a reply holds every fill so far.
@@ -75,4 +80,5 @@ private:
     std::vector<std::string> m_countedInReply;      // orders whose trades came inside the reply under way
     COrderWaitingLines m_waitingFills;              // trades told before their order's line
     COrderWaitingLines m_waitingEnds;               // status lines before their order's line
+    std::vector<std::unique_ptr<CServerMessage>> m_heldAcks;   // acknowledgements come during a reply
 };

@@ -346,7 +346,8 @@ CColumn CDataTable::AddDescribedColumn(const TABLE_COLUMN& def)
     return column;
 }
 
-void CDataTable::ConvertDateFields(CServerMessage* pMsg, const std::vector<int>& map) const
+void CDataTable::ConvertDateFields(CServerMessage* pMsg, const std::vector<int>& map,
+                                   std::vector<std::pair<int, CString>>* pBefore) const
 {
     const int nColumns = static_cast<int>(std::min(map.size(), m_desc.columns.size()));
     for (int c = 0; c < nColumns; ++c) {
@@ -354,9 +355,14 @@ void CDataTable::ConvertDateFields(CServerMessage* pMsg, const std::vector<int>&
         if ((def.nFlags & COLF_SERVER_DATE) == 0 || map[static_cast<size_t>(c)] < 0)
             continue;
         const int nField = map[static_cast<size_t>(c)];
-        const CString strDate = ConvertServerDateField(pMsg->GetFieldOrOverrideText(nField), def.nType);
-        if (!strDate.IsEmpty())
-            pMsg->SetOverride(nField, strDate);
+        const CString strBefore = pMsg->GetFieldOrOverride(nField);
+        const CString strDate = ConvertServerDateField(strBefore, def.nType);
+        if (strDate.IsEmpty())
+            continue;
+        // Two columns of one field: the field is turned once.
+        if (std::none_of(pBefore->begin(), pBefore->end(), [nField](const auto& before) { return before.first == nField; }))
+            pBefore->emplace_back(nField, pMsg->GetFieldOrOverrideText(nField) != pMsg->GetFieldText(nField) ? strBefore : CString());
+        pMsg->SetOverride(nField, strDate);
     }
 }
 
@@ -371,9 +377,14 @@ BOOL CDataTable::FillRow(CServerMessage* pMsg, int nType, CDataBuffer* pRow, BOO
     if (pMsg == nullptr || pRow == nullptr || pView == nullptr)
         return FALSE;
     const std::vector<int>& map = GetFieldMap(nType);
-    ConvertDateFields(pMsg, map);
+    // The dates are turned for this fill only: a line filled again (a kept line shown anew, a
+    // reply's row told twice) reads its own fields, never a date turned already.
+    std::vector<std::pair<int, CString>> before;
+    ConvertDateFields(pMsg, map, &before);
     CBufferRowWriter writer(pRow, pView);
     pMsg->FillRow(map.data(), static_cast<int>(map.size()), &writer, bPublish);
+    for (const auto& [nField, strBefore] : before)
+        pMsg->SetOverride(nField, strBefore);
     // A line may name the row's currency after its amounts: they are held once it is known.
     if (m_desc.nCurrencyColumn >= 0)
         for (size_t c = 0; c < map.size() && c < m_desc.columns.size(); ++c)

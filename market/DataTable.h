@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 #include "app/MDITable.h"
 #include "framework/window/TableWindowEvents.h"
@@ -193,8 +194,10 @@ private:
     void AbandonCreate();
     BOOL IsLiveType(int nType) const;
     void ApplyHeldLines();
-    // Converts the server date fields of the map's columns (field overrides).
-    void ConvertDateFields(CServerMessage* pMsg, const std::vector<int>& map) const;
+    // Converts the server date fields of the map's columns (field overrides); each field's
+    // override before (empty for none) goes to *pBefore, to be put back after the fill.
+    void ConvertDateFields(CServerMessage* pMsg, const std::vector<int>& map,
+                           std::vector<std::pair<int, CString>>* pBefore) const;
     void RetitleViews();
     void SelectSection(CIni* pIni) const;
 

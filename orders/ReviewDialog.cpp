@@ -3,6 +3,7 @@
 #include "orders/ReviewDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -42,11 +43,18 @@ CString Printed(const char* pszFormat, double dValue)
     return sz;
 }
 
-// The layouts print whole numbers with "%d"; GetLong's value fits an int.
-CString PrintedWhole(const char* pszFormat, int nValue)
+// A whole number of the server's as it wrote it, whatever its size: a holding of three billion
+// shares is no 32-bit number. The layouts' "%d" takes it as a 64-bit one.
+CString PrintedWhole(const char* pszFormat, const CServerMessage& reply, int nField)
 {
-    char sz[64];
-    snprintf(sz, sizeof sz, pszFormat, nValue);
+    const double dValue = reply.GetDouble(nField, 0);
+    const long long nValue = std::isfinite(dValue) && std::fabs(dValue) < 9.2e18 ? std::llround(dValue) : 0;
+    std::string strFormat(pszFormat);
+    const size_t nAt = strFormat.find("%d");
+    if (nAt != std::string::npos)
+        strFormat.replace(nAt, 2, "%lld");
+    char sz[96];
+    snprintf(sz, sizeof sz, strFormat.c_str(), nValue);
     return sz;
 }
 
@@ -113,7 +121,7 @@ CString RowText(const REVIEW_ROW& row, const CServerMessage& reply, int nSideCod
     const int nField = row.nField;
     switch (row.nKind) {
     case RK_NUMBER: return Printed(row.pszFormat, reply.GetDouble(nField, 0));
-    case RK_WHOLE: return PrintedWhole(row.pszFormat, static_cast<int>(reply.GetLong(nField)));
+    case RK_WHOLE: return PrintedWhole(row.pszFormat, reply, nField);
     case RK_PRICE: return GroupedNumber(static_cast<LPCSTR>(FormatPrice(reply.GetDouble(nField, 0), row.nPriceDecimals))).c_str();
     case RK_STOCK: {
         CString strText;

@@ -41,6 +41,15 @@ void CTableWindow::UpdateCellTip(int nLine, int nDisplayCol, POINT pt)
         return;
     std::vector<char> text(static_cast<size_t>(pColumn->GetFullTextSize()) + 1);
     pRow->GetCellText(text.data(), static_cast<int>(text.size()), order.GetColumnIndex(nDisplayCol), pColumn, m_pView);
+    // A note the table keeps of the cell is its tip, cut or not.
+    CTBString strNote;
+    CViewRow row(m_pView);
+    int nRowIndex = nLine, nCol = nDisplayCol;
+    if (ResolveCell(&row, &nRowIndex, &nCol, TRUE))
+        FireCellTip(&row, nCol, &strNote);
+    const BOOL bNote = strNote.GetLength() > 0;
+    if (bNote)
+        text.assign(static_cast<LPCSTR>(strNote), static_cast<LPCSTR>(strNote) + strNote.GetLength() + 1);
     HDC hdc = GetDC(m_hWnd);
     if (!hdc)
         return;
@@ -52,7 +61,7 @@ void CTableWindow::UpdateCellTip(int nLine, int nDisplayCol, POINT pt)
     if (hOld)
         SelectObject(hdc, hOld);
     ReleaseDC(m_hWnd, hdc);
-    if (strcmp(strShown, text.data()) == 0 && size.cx <= rcShown.right - rcShown.left)
+    if (!bNote && strcmp(strShown, text.data()) == 0 && size.cx <= rcShown.right - rcShown.left)
         return;
 
     if (!m_hCellTip)

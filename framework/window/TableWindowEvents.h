@@ -41,7 +41,9 @@ public:
     }
     // The window is being destroyed: after this call the sink must not use it.
     virtual void OnWindowDestroyed(CTableWindow* pWindow) { (void)pWindow; }
-    virtual void OnSpare15(int nValue) { (void)nValue; }   // never fired
+    // The pointer rests on a cell: a sink may leave a note of the cell's in *pText, which the tip
+    // by the pointer then shows whether or not the cell is cut.
+    virtual void OnCellTip(CViewRow* pRow, int nCol, CTBString* pText) { (void)pRow; (void)nCol; (void)pText; }
 
 protected:
     ~CTableWindowEventSink() = default;   // destroyed through the object that implements it
@@ -79,6 +81,8 @@ public:
     { Fire(nSender, &CTableWindowEventSink::OnInsertRow, nPos, pRow); }
     void FireSortChanging(const CSortColumns* pNewKeys, const CSortColumns* pOldKeys, int nSender = NO_SENDER)
     { Fire(nSender, &CTableWindowEventSink::OnSortChanging, pNewKeys, pOldKeys); }
+    void FireCellTip(CViewRow* pRow, int nCol, CTBString* pText, int nSender = NO_SENDER)
+    { Fire(nSender, &CTableWindowEventSink::OnCellTip, pRow, nCol, pText); }
     void FireWindowDestroyed(CTableWindow* pWindow, int nSender = NO_SENDER)
     { Fire(nSender, &CTableWindowEventSink::OnWindowDestroyed, pWindow); }
 };

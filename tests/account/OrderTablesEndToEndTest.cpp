@@ -58,8 +58,9 @@ std::string TradeNotice(const std::string& strOrder, int nSide, const std::strin
     char szPrice[32];
     snprintf(szPrice, sizeof szPrice, pszPriceFormat, dPrice);
     CString strNotice;
+    // The quantity grouped in thousands, as every window shows one.
     strNotice.FormatMessage(Text(55321).c_str(), strOrder.c_str(), static_cast<LPCSTR>(CTransactionType::GetText(nSide)),
-                            strSymbol.c_str(), strQty.c_str(), szPrice);
+                            strSymbol.c_str(), GroupedNumber(strQty).c_str(), szPrice);
     return static_cast<LPCSTR>(strNotice);
 }
 

@@ -31,8 +31,10 @@ namespace {
 #define ID_KSE_UNREALIZED_COMMAND 33235
 #define ID_COMBINED_UNREALIZED_COMMAND 40229
 
-// The trader's account, and another one the trader may type in the combined report.
-const char* const s_accounts[] = {"10020", "1002"};
+// The trader's account, another one the trader may type in the combined report, and one the
+// server answers for with the trader's own.
+const char* const s_accounts[] = {"10020", "1002", "99999"};
+const int ANSWERED_AS_OWN = 2;
 enum { US_WINDOW, KSE_WINDOW, COMBINED_WINDOW, WINDOW_COUNT };
 const UINT s_windowTables[WINDOW_COUNT] = {IDS_TABLE_US_UNREALIZED, IDS_TABLE_KSE_UNREALIZED, IDS_TABLE_COMBINED_UNREALIZED};
 
@@ -61,7 +63,7 @@ ACCOUNT_STATE InitialState(int nAccount)
     return {{{"GLNT", {10, 73.05}}, {OPTION, {2, 3.55}}}, {{"107", 700}}};
 }
 
-enum COMMAND_KIND { ASK_US, ASK_KSE, ASK_COMBINED, US_FILL, KSE_FILL, OPTION_PRICE, COMBINED_REPLY };
+enum COMMAND_KIND { ASK_US, ASK_KSE, ASK_COMBINED, US_FILL, KSE_FILL, OPTION_PRICE, COMBINED_REPLY, OPTION_MOVED };
 
 struct COMMAND
 {
@@ -75,13 +77,13 @@ struct COMMAND
 std::ostream& operator<<(std::ostream& os, const COMMAND& c)
 {
     static const char* const s_names[] = {"ask US", "ask KSE", "ask combined", "US fill", "KSE fill", "option price",
-                                          "combined reply"};
+                                          "combined reply", "option moved"};
     os << s_names[c.nKind] << " account " << s_accounts[c.nAccount];
     if (c.nKind == US_FILL)
         os << " " << s_usSymbols[c.nSymbol] << " " << c.nQuantity;
     else if (c.nKind == KSE_FILL)
         os << " " << s_kseStocks[c.nSymbol] << " " << c.nQuantity;
-    else if (c.nKind == OPTION_PRICE)
+    else if (c.nKind == OPTION_PRICE || c.nKind == OPTION_MOVED)
         os << " " << c.nCents << " cents";
     return os;
 }
@@ -90,16 +92,19 @@ rc::Gen<COMMAND> GenCommand()
 {
     return rc::gen::map(rc::gen::tuple(rc::gen::weightedElement<int>({{1, ASK_US}, {1, ASK_KSE}, {2, ASK_COMBINED},
                                                                       {2, US_FILL}, {2, KSE_FILL}, {1, OPTION_PRICE},
-                                                                      {2, COMBINED_REPLY}}),
-                                       rc::gen::element(0, 1), rc::gen::element(0, 1, 2, 3),
+                                                                      {2, COMBINED_REPLY}, {2, OPTION_MOVED}}),
+                                       rc::gen::element(0, 1, 2), rc::gen::element(0, 1, 2, 3),
                                        rc::gen::element<long>(0, 1, 250, 3000), rc::gen::element(152, 355, 356, 871)),
                         [](const std::tuple<int, int, int, long, int>& t) {
                             COMMAND c{std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t), std::get<4>(t)};
                             if (c.nKind == KSE_FILL)
                                 c.nSymbol %= 3;
-                            // The US and KSE windows ask for the trader's own account.
+                            // The US and KSE windows ask for the trader's own account; only
+                            // the combined report is asked for one the server answers as the trader's.
                             if (c.nKind == ASK_US || c.nKind == ASK_KSE)
                                 c.nAccount = 0;
+                            if (c.nKind != ASK_COMBINED && c.nAccount == ANSWERED_AS_OWN)
+                                c.nAccount = 1;
                             return c;
                         });
 }
@@ -114,6 +119,9 @@ std::string Format(const char* pszFormat, double dValue)
 struct UnrealizedAccountsProperty : CAccountSession
 {
     ACCOUNT_STATE held[2];           // what the server holds for each account
+    // The option's price as the server last told it for each account, in a line or a reply: its
+    // price may move on the server with no line, and every window on the account shows the told one.
+    double toldOption[2] = {0, 0};
     int windowAccount[WINDOW_COUNT] = {-1, -1, -1};
     std::map<std::string, size_t> asked;    // requests of each mnemonic the server has received
     // The combined report on its way: the account asked for, the request whose reply is due
@@ -154,6 +162,8 @@ struct UnrealizedAccountsProperty : CAccountSession
     // The "UP" reply to the request, for the account.
     void ReplyUs(long nRequest, int nAccount)
     {
+        if (held[nAccount].us.count(OPTION) != 0)
+            toldOption[nAccount] = held[nAccount].us[OPTION].dPrice;
         Dispatch("~UP|" + std::to_string(nRequest) + "|XC||1002|" + s_accounts[nAccount] + "|2|0");
         for (const auto& [strSymbol, p] : held[nAccount].us)
             Dispatch(UsRow(strSymbol, p));
@@ -173,6 +183,8 @@ struct UnrealizedAccountsProperty : CAccountSession
     void UsLine(int nAccount, const std::string& strSymbol, const US_POSITION& p)
     {
         const bool bOption = strSymbol == OPTION;
+        if (bOption)
+            toldOption[nAccount] = p.dPrice;
         const std::string strQuantity = std::to_string(p.nQuantity);
         Dispatch("~NH|0|XC||" + strSymbol + "|" + strQuantity + "|0|0|" + std::to_string(p.nQuantity * 40) + "|" +
                  Format("%.2f", p.dPrice) + "|0|" + s_accounts[nAccount] + "||0|261201|261201|" + std::to_string(p.nQuantity * 40) +
@@ -195,7 +207,7 @@ struct UnrealizedAccountsProperty : CAccountSession
                              ClickControl(hDlg, IDOK);
                          }}});
         Command(ID_COMBINED_UNREALIZED_COMMAND);
-        nCombinedAsked = nAccount;
+        nCombinedAsked = nAccount == ANSWERED_AS_OWN ? 0 : nAccount;
         nCombinedRequest = NextRequest("UP");
         bCombinedKse = false;
     }
@@ -219,7 +231,7 @@ struct UnrealizedAccountsProperty : CAccountSession
 
     void Run(const COMMAND& c)
     {
-        ACCOUNT_STATE& state = held[c.nAccount];
+        ACCOUNT_STATE& state = held[c.nAccount == ANSWERED_AS_OWN ? 0 : c.nAccount];
         switch (c.nKind) {
         case ASK_US:
             Command(ID_APP_US_UNREALIZED);
@@ -266,19 +278,24 @@ struct UnrealizedAccountsProperty : CAccountSession
                 UsLine(c.nAccount, OPTION, state.us[OPTION]);
             }
             break;
+        case OPTION_MOVED:
+            // The server's price moves and no line tells it: the next reply on the account does.
+            if (state.us.count(OPTION) != 0)
+                state.us[OPTION].dPrice = c.nCents / 100.0;
+            break;
         default:
             break;
         }
     }
 
-    // A window's positions as "symbol quantity" (and an option's price), one a line, sorted.
-    static std::string Expected(const ACCOUNT_STATE& state, bool bUs, bool bKse)
+    // A window's positions as "symbol quantity" (and an option's price as last told), one a line, sorted.
+    static std::string Expected(const ACCOUNT_STATE& state, double dToldOption, bool bUs, bool bKse)
     {
         std::vector<std::string> lines;
         for (const auto& [strSymbol, p] : state.us)
             if (bUs)
                 lines.push_back("US " + strSymbol + " " + std::to_string(p.nQuantity) +
-                                (strSymbol == OPTION ? Format(" at %.2f", p.dPrice) : ""));
+                                (strSymbol == OPTION ? Format(" at %.2f", dToldOption) : ""));
         for (const auto& [strStock, nQuantity] : state.kse)
             if (bKse)
                 lines.push_back("KSE " + strStock + " " + std::to_string(nQuantity));
@@ -326,7 +343,8 @@ struct UnrealizedAccountsProperty : CAccountSession
         for (int w = 0; w < WINDOW_COUNT; ++w) {
             if (windowAccount[w] < 0)
                 continue;
-            const std::string strExpected = Expected(held[windowAccount[w]], w != KSE_WINDOW, w != US_WINDOW);
+            const std::string strExpected =
+                Expected(held[windowAccount[w]], toldOption[windowAccount[w]], w != KSE_WINDOW, w != US_WINDOW);
             const std::string strHeld = Held(w);
             if (strHeld != strExpected)
                 return "after " + strAfter + ": window " + std::to_string(w) + " on account " + s_accounts[windowAccount[w]] +
@@ -342,6 +360,8 @@ struct UnrealizedAccountsProperty : CAccountSession
     {
         held[0] = InitialState(0);
         held[1] = InitialState(1);
+        for (int a : {0, 1})
+            toldOption[a] = held[a].us[OPTION].dPrice;
         while (nCombinedRequest != 0)
             ReplyCombined();
         std::fill(std::begin(windowAccount), std::end(windowAccount), -1);
@@ -405,4 +425,14 @@ TEST_F(UnrealizedAccountsProperty, OtherReportsAndLinesWhileTheCombinedRowsAreOn
                                {COMBINED_REPLY, 0, 0, 0, 0}}, /*nOpen=*/0));
     EXPECT_EQ("", RunSequence({{ASK_COMBINED, 1, 0, 0, 0}, {COMBINED_REPLY, 0, 0, 0, 0}, {COMBINED_REPLY, 0, 0, 0, 0},
                                {ASK_COMBINED, 0, 0, 0, 0}, {OPTION_PRICE, 1, 0, 0, 356}}));
+}
+
+// The option's price moved on the server with no line; the combined report, asked for an account
+// the server answers as the trader's own, brings the new price: every window on the trader's
+// account takes it, the US window among them.
+TEST_F(UnrealizedAccountsProperty, TheCombinedReportAnsweredForTheTradersAccountPricesItsWindows)
+{
+    ASSERT_TRUE(StartSession({"--rate", "0", "--fail", "UP=500", "--fail", "UK=500"}));
+    EXPECT_EQ("", RunSequence({{OPTION_MOVED, 0, 0, 0, 871}, {ASK_COMBINED, ANSWERED_AS_OWN, 0, 0, 0},
+                               {COMBINED_REPLY, 0, 0, 0, 0}, {COMBINED_REPLY, 0, 0, 0, 0}}));
 }

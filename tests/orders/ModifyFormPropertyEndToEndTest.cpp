@@ -121,6 +121,14 @@ struct DESK_MODEL
         nReadLimit = nLimit;
         return bChanged;
     }
+    // The server acknowledged the trader's own change: the order is as changed, in no doubt.
+    void Acknowledged()
+    {
+        firstFilled.emplace(nQuantity, nFilled);
+        nRead = nQuantity;
+        nReadLimit = nLimit;
+        nDoubted = 0;
+    }
     // A line of more fills: the order as it stands.
     void Filled(long nMore)
     {
@@ -505,7 +513,7 @@ struct Modified : DeskCommand
             m.nLimit = m.ShownLimit();
             m.nTypedQuantity = m.nTypedLimit = 0;
             m.nToldAtOpen = m.nTold;
-            m.Note();
+            m.Acknowledged();
         }
     }
     void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
@@ -622,7 +630,8 @@ TEST_F(ModifyFormProperty, ALimitTypedStaysAfterTheOrderTookItsPriceAndTheFieldW
 // Found by the property: a KSE order partly filled, changed elsewhere to 500 and then back to the
 // 700 it had before the fill, which its lines cannot tell from 700's old line come late: the form
 // says the quantity is in doubt, also after another change of its price, Modify with the order's
-// figures sends nothing, and with the trader's own quantity and limit it goes out.
+// figures sends nothing, and with the trader's own quantity and limit it goes out; its
+// acknowledgement settles the doubt.
 TEST_F(ModifyFormProperty, AQuantityChangedBackAtAsManyFillsIsInDoubtUntilTheTraderTypesIt)
 {
     Start();

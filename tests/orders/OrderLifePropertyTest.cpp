@@ -2,14 +2,20 @@
 // (a US stock or option, a KSE regular-board order, a forward order), its fills, a change and its
 // end, written by the server as a story; its lines delivered in any order, repeated, late and
 // before the order's own line. After every line each window that shows the order agrees with
-// what the delivered lines tell, and nothing goes out for an ended order.
+// what the delivered lines tell (a reply's row at as many fills as any line stands), a doubt
+// stands only where the lines leave one, and nothing goes out for an ended order.
+// Then the server's last word, drawn as a stateful property: orders whose lines come in the order
+// the server acts, the trader's own changes acknowledged, another desk's changes back to an
+// earlier quantity, old lines told again, whole replies and log-ins at any point (LastWordProperty).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "account/AccountTable.h"
@@ -18,6 +24,12 @@
 #include "account/OrderStatusKSETable.h"
 #include "account/OrderStatusTable.h"
 #include "app/FormMDIWnd.h"
+#include "app/TableMDIWnd.h"
+#include "framework/base/NorvGlobals.h"
+#include "framework/base/TBString.h"
+#include "framework/table/TreeNode.h"
+#include "framework/table/ViewRow.h"
+#include "framework/table/ViewTable.h"
 #include "link/MessageTypes.h"
 #include "link/ServerMessage.h"
 #include "market/DataArray.h"
@@ -227,6 +239,9 @@ struct ORDER_TOLD
 {
     bool bRow = false;
     long nFilled = 0, nEnd = 0, nQuantity = 0, nOtherQuantity = -1;
+    // Lines of two quantities at the most fills told, since the server's last whole word: the
+    // record may hold one in doubt. Else no doubt stands.
+    bool bMayDoubt = false;
     size_t nTrades = 0, nFillsTold = 0, nEndsTold = 0;
 };
 
@@ -239,17 +254,24 @@ ORDER_TOLD Told(const ORDER_DAY& day, size_t nStory, size_t nDelivered)
     size_t nNewest = 0;
     bool bEndChange = false, bEndLine = false;
     std::vector<size_t> lines;      // the story's order lines delivered, by index
+    std::vector<size_t> since;      // those delivered since the server's last whole word on the order
     const auto orderLine = [&](size_t nIndex, bool bLive) {
         const LIFE_LINE& line = story.lines[nIndex];
+        // A reply's row of an open order at as many fills as any line told is the server's word
+        // on the order as it stands, whatever lines came before it.
+        const bool bSure = !bLive && told.nEnd == 0 && !IsEnded(line.nStatus) && line.nCount >= nCount;
         told.bRow = true;
         lines.push_back(nIndex);
+        if (bSure)
+            since.clear();
+        since.push_back(nIndex);
         nCount = std::max(nCount, line.nCount);
         if (told.nEnd == 0 && IsEnded(line.nStatus)) {
             told.nEnd = line.nStatus;
             nEndLineQuantity = line.nQuantity;
         }
         if (nEndLineQuantity < 0)
-            nNewest = std::max(nNewest, nIndex);
+            nNewest = bSure ? nIndex : std::max(nNewest, nIndex);
         bEndLine = bEndLine || (bLive && line.nStatus == told.nEnd);
     };
     for (size_t n = 0; n < nDelivered; ++n) {
@@ -293,10 +315,11 @@ ORDER_TOLD Told(const ORDER_DAY& day, size_t nStory, size_t nDelivered)
     // line of fewer fills showed: then the lines cannot tell which came first.
     const LIFE_LINE& newest = story.lines[nNewest];
     told.nQuantity = newest.nQuantity;
-    for (size_t nIndex : lines) {
+    for (size_t nIndex : since) {
         const LIFE_LINE& line = story.lines[nIndex];
         if (IsEnded(line.nStatus) || line.nCount != newest.nCount || line.nQuantity == newest.nQuantity)
             continue;
+        told.bMayDoubt = true;
         const bool bEarlier = std::any_of(lines.begin(), lines.end(), [&](size_t i) {
             return story.lines[i].nQuantity == line.nQuantity && story.lines[i].nCount < line.nCount;
         });
@@ -380,6 +403,10 @@ struct OrderLifeProperty : OrderLifeSession
                 ss << "open " << nShownOpen << ", expected " << nExpectOpen << "; ";
             if (nStatus != nExpectStatus)
                 ss << "status " << nStatus << ", expected " << nExpectStatus << "; ";
+            // What the modify form reads: a doubt only where the lines leave one.
+            const double dDoubted = GetDoubtedQuantityFrom(nTable, std::to_string(story.nOrder).c_str());
+            if (dDoubted != 0 && (!told.bMayDoubt || told.nEnd != 0))
+                ss << "quantity " << dDoubted << " in doubt; ";
             // An open modify form reads the row; an ended order's form is gone.
             const HWND hForm = nFormStory == static_cast<int>(nStory) ? FormOf(story.nOrder) : nullptr;
             if (IsEnded(nExpectStatus) && hForm != nullptr)
@@ -589,4 +616,487 @@ TEST_F(OrderLifeProperty, ServerOrdersToldAgainInAnyOrder)
                         std::to_string(ToldFills(atol(strOrder.c_str()))));
         }
     });
+}
+
+namespace {
+// Orders of both markets whose lines the server writes in the order it acts: placed, filled in
+// part or whole, changed by the trader (its acknowledgement before or after its line) or by
+// another desk, to a new quantity or back to one the order had before, cancelled; the whole
+// order-status reply of either market at any point; log-off and log-in at any point, after which
+// the server tells every order again in its replies. The model is what the server said, never
+// what the terminal shows.
+struct SURE_ORDER
+{
+    bool bUs = false;
+    long nOrder = 0;
+    long nQuantity = 0;         // as the server holds it
+    long nFilled = 0;
+    long nStatus = 2;           // 2 open, 6 part filled, 3 filled, 5 cancelled
+    std::vector<long> quantities;   // each quantity it had, the first first
+    std::map<long, long> firstFilled;   // each quantity, the fills it first had them at
+    std::vector<std::pair<long, long>> sent;    // each open line's quantity and fills, as sent
+    // A line of another quantity at as many fills came last: it may read as an old line come
+    // late, and the row may hold the quantity in doubt.
+    bool bMayDoubt = false;
+    bool IsOpen() const { return !IsEnded(nStatus); }
+};
+
+struct SURE_MODEL
+{
+    std::vector<SURE_ORDER> orders;
+    long nNextOrder = 0;
+    int nLogIns = 0;
+    // The order's dates as its row first showed them, by order and column: a line reads the same
+    // however often it is shown. Kept by the test, not drawn.
+    std::shared_ptr<std::map<std::pair<long, int>, std::string>> pDates = std::make_shared<std::map<std::pair<long, int>, std::string>>();
+};
+
+std::string SureOrderLine(const SURE_ORDER& o);
+// The order's line as it stands, noted as sent.
+std::string SentLine(SURE_ORDER& o)
+{
+    o.firstFilled.emplace(o.nQuantity, o.nFilled);
+    if (o.IsOpen())
+        o.sent.emplace_back(o.nQuantity, o.nFilled);
+    return SureOrderLine(o);
+}
+
+std::string SureOrderLine(const SURE_ORDER& o)
+{
+    const long nOpen = o.IsOpen() ? o.nQuantity - o.nFilled : 0;
+    return o.bUs ? UsOrderLine(o.nOrder, o.nQuantity, nOpen, o.nFilled, o.nStatus, false)
+                 : KseOrderLine(o.nOrder, o.nQuantity, nOpen, o.nFilled, o.nStatus);
+}
+
+// The market's whole order-status reply as the server holds its orders now: the KSE's in its
+// two replies, the second (of forward orders) empty here.
+std::vector<std::string> SureReply(const SURE_MODEL& m, bool bUs)
+{
+    std::vector<std::string> lines;
+    for (const char* pszHead : bUs ? std::vector<const char*>{"~OS|0|XC||0|0|0|0|0|0|0|0|0"}
+                                   : std::vector<const char*>{"~KS|0|XC||0", "~KB|0|XC||0"}) {
+        lines.push_back(pszHead);
+        size_t nRows = 0;
+        if (std::string(pszHead).rfind("~KB", 0) != 0)
+            for (const SURE_ORDER& o : m.orders)
+                if (o.bUs == bUs) {
+                    const std::string strLine = SureOrderLine(o);
+                    lines.push_back(strLine.substr(strLine.find("|XC||") + 5));
+                    ++nRows;
+                }
+        lines.push_back("$EN|0|XC|0|" + std::to_string(nRows));
+    }
+    return lines;
+}
+
+struct LastWordProperty : OrderLifeProperty
+{
+    long nNextNumbers = 80000;
+
+    static UINT TableOf(const SURE_ORDER& o) { return o.bUs ? IDS_TABLE_US_ORDERS : IDS_TABLE_KSE_ORDERS; }
+
+    // The order's line in the table's main window, as the trader sees it.
+    bool ShownLine(UINT nTable, long nOrder, CViewRow* pLine)
+    {
+        CDataTable* pTable = FindDataTable(nTable);
+        CTableMDIWnd* pWindow = pTable != nullptr ? pTable->GetMainWindow() : nullptr;
+        CViewTable* pView = pWindow != nullptr ? pWindow->GetView() : nullptr;
+        for (int i = 0; pView != nullptr && i < pView->GetRowCount(); ++i)
+            if (pView->GetRow(*pLine, i) && pLine->IsDataRow() && CDataTable::GetCellValue(pLine, 1).GetNumber() == nOrder)
+                return true;
+        return false;
+    }
+
+    // What the row of the order shows against what the server last said; "" when it agrees.
+    std::string Disagreement(SURE_MODEL& m, const SURE_ORDER& o)
+    {
+        const UINT nTable = TableOf(o);
+        const int nQuantityCol = o.bUs ? OC_QUANTITY : KC_QUANTITY, nOpenCol = o.bUs ? OC_OPEN : KC_OPEN;
+        const CDataBuffer* pRow = Row(nTable, std::to_string(o.nOrder));
+        std::ostringstream ss;
+        CViewRow line(nullptr);
+        if (pRow == nullptr || !ShownLine(nTable, o.nOrder, &line))
+            return (o.bUs ? "US " : "KSE ") + std::to_string(o.nOrder) + " not shown";
+        const long nShown = pRow->GetLong(nQuantityCol);
+        const long nDoubted = static_cast<long>(GetDoubtedQuantityFrom(nTable, std::to_string(o.nOrder).c_str()));
+        const bool bMarked = line.GetNode() != nullptr && (line.GetNode()->GetAttr(nQuantityCol, 1) & CELL_TEXT_MASK) != 0;
+        CTBString strTip;
+        dynamic_cast<CTableWindowEventSink*>(FindDataTable(nTable))->OnCellTip(&line, nQuantityCol, &strTip);
+        const std::string strDoubt = std::to_string(nShown) + (nDoubted != 0 ? " or " + std::to_string(nDoubted) : "") +
+                                     (bMarked ? " marked" : " unmarked") + " \"" + static_cast<const char*>(strTip) + "\"";
+        if (nDoubted == 0 || !o.IsOpen()) {
+            // Told for sure: the server's quantity, as certain as it is.
+            if (nShown != std::max(o.nQuantity, o.nFilled) || bMarked || strTip.GetLength() > 0 || nDoubted != 0)
+                ss << "quantity " << strDoubt << ", the server said " << o.nQuantity << "; ";
+        } else {
+            // In doubt: both quantities told, the server's among them.
+            const std::string strTipText(static_cast<const char*>(strTip));
+            if (!o.bMayDoubt || (nShown != o.nQuantity && nDoubted != o.nQuantity) || !bMarked ||
+                strTipText.find(GroupedNumber(std::to_string(nShown))) == std::string::npos ||
+                strTipText.find(GroupedNumber(std::to_string(nDoubted))) == std::string::npos)
+                ss << "quantity " << strDoubt << ", the server said " << o.nQuantity
+                   << (o.bMayDoubt ? " with another at as many fills" : " for sure") << "; ";
+        }
+        if (bMarked != ((line.GetNode()->GetAttr(nOpenCol, 1) & CELL_TEXT_MASK) != 0))
+            ss << "open and quantity marked apart; ";
+        const long nOpen = o.IsOpen() ? nShown - o.nFilled : 0;
+        if (pRow->GetLong(o.bUs ? OC_FILLED : KC_FILLED) != o.nFilled || pRow->GetLong(nOpenCol) != nOpen ||
+            pRow->GetLong(o.bUs ? OC_STATUS : KC_STATUS) != o.nStatus)
+            ss << "filled " << pRow->GetLong(o.bUs ? OC_FILLED : KC_FILLED) << " open " << pRow->GetLong(nOpenCol) << " status "
+               << pRow->GetLong(o.bUs ? OC_STATUS : KC_STATUS) << ", the server said " << o.nFilled << " " << nOpen << " "
+               << o.nStatus << "; ";
+        // Every date the row shows, as it first showed it.
+        const ACCOUNT_DESC& desc = o.bUs ? g_orderStatusTable : g_orderStatusKSETable;
+        for (size_t c = 0; c < desc.table.columns.size(); ++c) {
+            if ((desc.table.columns[c].nFlags & COLF_SERVER_DATE) == 0)
+                continue;
+            const std::string strDate(pRow->GetText(static_cast<int>(c), TRUE));
+            const std::string& strFirst = m.pDates->emplace(std::make_pair(o.nOrder * 2 + o.bUs, static_cast<int>(c)), strDate).first->second;
+            // The server wrote the order on 9 December 2026, and no date of it else.
+            const bool bBlank = strDate.find_first_not_of(' ') == std::string::npos;
+            if (strDate != strFirst || (!bBlank && strDate.find("09/12/2026") != 0))
+                ss << "column " << c << " reads " << strDate << ", first " << strFirst << "; ";
+        }
+        const std::string strWrong = ss.str();
+        return strWrong.empty() ? strWrong : (o.bUs ? "US " : "KSE ") + std::to_string(o.nOrder) + ": " + strWrong;
+    }
+
+    void Check(SURE_MODEL& m, const std::string& strAfter)
+    {
+        for (const SURE_ORDER& o : m.orders) {
+            const std::string strWrong = Disagreement(m, o);
+            if (!strWrong.empty())
+                RC_FAIL("after " + strAfter + ": " + strWrong);
+        }
+    }
+
+    void Reply(const SURE_MODEL& m, bool bUs)
+    {
+        for (const std::string& strLine : SureReply(m, bUs))
+            Line(strLine, 0);
+    }
+};
+
+using SureCommand = rc::state::Command<SURE_MODEL, LastWordProperty>;
+
+// A quantity the order may be changed to: one it had before (a change back), else a new one,
+// a quarter less or some thousands more.
+long ChangedQuantity(const SURE_ORDER& o, bool bBack, int nPick)
+{
+    std::vector<long> earlier;
+    for (long nQuantity : o.quantities)
+        if (nQuantity != o.nQuantity && nQuantity > o.nFilled)
+            earlier.push_back(nQuantity);
+    if (bBack && !earlier.empty())
+        return earlier[static_cast<size_t>(nPick) % earlier.size()];
+    if (nPick == 0 && o.nQuantity / 4 * 3 > o.nFilled)
+        return o.nQuantity / 4 * 3;
+    return o.nQuantity + 1000 * (nPick + 1);
+}
+
+struct Placed : SureCommand
+{
+    bool bUs;
+    long nQuantity;
+    Placed() : Placed(*rc::gen::arbitrary<bool>(), *rc::gen::element<long>(3000, 200000, 3000000)) {}
+    Placed(bool bUsOrder, long nPlaced) : bUs(bUsOrder), nQuantity(nPlaced) {}
+    void checkPreconditions(const SURE_MODEL& m) const override { RC_PRE(m.orders.size() < 4u); }
+    void apply(SURE_MODEL& m) const override
+    {
+        SURE_ORDER o;
+        o.bUs = bUs;
+        o.nOrder = m.nNextOrder++;
+        o.nQuantity = nQuantity;
+        o.quantities = {nQuantity};
+        SentLine(o);
+        m.orders.push_back(o);
+    }
+    void run(const SURE_MODEL& m, LastWordProperty& s) const override
+    {
+        SURE_MODEL after = m;
+        apply(after);
+        s.Line(SureOrderLine(after.orders.back()), 0);
+        s.Check(after, rc::toString(*this));
+    }
+    void show(std::ostream& os) const override { os << (bUs ? "US" : "KSE") << " order of " << nQuantity << " placed"; }
+};
+
+// A command on one of the open orders, drawn by its place among them.
+struct OnOrder : SureCommand
+{
+    size_t nPick;
+    explicit OnOrder(size_t nPicked) : nPick(nPicked) {}
+    const SURE_ORDER* Order(const SURE_MODEL& m) const
+    {
+        std::vector<const SURE_ORDER*> open;
+        for (const SURE_ORDER& o : m.orders)
+            if (o.IsOpen())
+                open.push_back(&o);
+        return open.empty() ? nullptr : open[nPick % open.size()];
+    }
+    SURE_ORDER* Order(SURE_MODEL& m) const { return const_cast<SURE_ORDER*>(Order(static_cast<const SURE_MODEL&>(m))); }
+    void checkPreconditions(const SURE_MODEL& m) const override { RC_PRE(HasOrder(m)); }
+    bool HasOrder(const SURE_MODEL& m) const { return Order(m) != nullptr; }
+};
+
+struct Filled : OnOrder
+{
+    bool bWhole;
+    long nPart;
+    Filled() : Filled(*rc::gen::inRange<size_t>(0, 4), *rc::gen::weightedElement<bool>({{1, true}, {4, false}}),
+                      *rc::gen::element<long>(500, 4500)) {}
+    Filled(size_t nPicked, bool bAll, long nSome) : OnOrder(nPicked), bWhole(bAll), nPart(nSome) {}
+    long Traded(const SURE_ORDER& o) const { return bWhole ? o.nQuantity - o.nFilled : std::min(nPart, o.nQuantity - o.nFilled - 1); }
+    void checkPreconditions(const SURE_MODEL& m) const override
+    {
+        OnOrder::checkPreconditions(m);
+        RC_PRE(Traded(*Order(m)) > 0);
+    }
+    void apply(SURE_MODEL& m) const override
+    {
+        SURE_ORDER& o = *Order(m);
+        o.nFilled += Traded(o);
+        o.nStatus = o.nFilled >= o.nQuantity ? 3 : 6;
+        o.bMayDoubt = false;
+        SentLine(o);
+    }
+    void run(const SURE_MODEL& m, LastWordProperty& s) const override
+    {
+        SURE_MODEL after = m;
+        const size_t nAt = static_cast<size_t>(Order(m) - m.orders.data());
+        apply(after);
+        // The trade, told in the information window, then the order's line.
+        const SURE_ORDER& o = after.orders[nAt];
+        const long nTraded = o.nFilled - m.orders[nAt].nFilled, nTrade = ++s.nNextTrade;
+        const size_t nToldBefore = s.pRun->InfoText().size();
+        s.Line(o.bUs ? UsTradeLine(nTrade, o.nOrder, nTraded, false) : KseTradeLine(nTrade, o.nOrder, nTraded), 0);
+        const std::string strTold = s.pRun->InfoText().substr(nToldBefore);
+        const std::string strNotice = "Order " + std::to_string(o.nOrder) + ": Buy " + GroupedNumber(std::to_string(nTraded)) + " ";
+        if (strTold.find(strNotice) == std::string::npos)
+            RC_FAIL("the fill was told as " + strTold + " rather than " + strNotice + "...");
+        s.Line(SureOrderLine(o), 0);
+        s.Check(after, rc::toString(*this));
+    }
+    void show(std::ostream& os) const override { os << "order " << nPick << (bWhole ? " filled" : " filled " + std::to_string(nPart)); }
+};
+
+// The trader changes the order (bOwn; the server acknowledges it before or after its line) or
+// another desk does: to a new quantity, or back to one it had.
+struct Changed : OnOrder
+{
+    bool bOwn, bBack, bAckFirst;
+    int nTo;
+    Changed()
+        : Changed(*rc::gen::inRange<size_t>(0, 4), *rc::gen::arbitrary<bool>(), *rc::gen::weightedElement<bool>({{3, true}, {1, false}}),
+                  *rc::gen::arbitrary<bool>(), *rc::gen::inRange(0, 3)) {}
+    Changed(size_t nPicked, bool bTrader, bool bToEarlier, bool bAcknowledgedFirst, int nWhich)
+        : OnOrder(nPicked), bOwn(bTrader), bBack(bToEarlier), bAckFirst(bAcknowledgedFirst), nTo(nWhich) {}
+    void apply(SURE_MODEL& m) const override
+    {
+        SURE_ORDER& o = *Order(m);
+        o.nQuantity = ChangedQuantity(o, bBack, nTo);
+        o.quantities.push_back(o.nQuantity);
+        o.nStatus = o.nFilled > 0 ? 6 : 2;
+        // The trader's own change is acknowledged: the server said it for sure.
+        o.bMayDoubt = !bOwn;
+        SentLine(o);
+    }
+    void run(const SURE_MODEL& m, LastWordProperty& s) const override
+    {
+        SURE_MODEL after = m;
+        apply(after);
+        const SURE_ORDER& o = *Order(after);
+        const std::string strAck = ChangeAcknowledgement(o.bUs, o.nOrder, o.nQuantity);
+        if (bOwn && bAckFirst) {
+            s.Line(strAck, 0);
+            s.Check(after, rc::toString(*this) + ", its acknowledgement");
+        }
+        s.Line(SureOrderLine(o), 0);
+        if (bOwn && !bAckFirst) {
+            // Its line alone may read as an old line come late.
+            SURE_MODEL line = after;
+            Order(line)->bMayDoubt = true;
+            s.Check(line, rc::toString(*this) + ", its line");
+            s.Line(strAck, 0);
+        }
+        s.Check(after, rc::toString(*this));
+    }
+    void show(std::ostream& os) const override
+    {
+        os << "order " << nPick << " changed " << (bBack ? "back " : "") << nTo << (bOwn ? " by the trader" : " elsewhere");
+        if (bOwn)
+            os << (bAckFirst ? ", acknowledged first" : ", acknowledged after");
+    }
+};
+
+// An open line of the order sent before told again, as a link may: it tells nothing new. One of
+// another quantity at as many fills, whose quantity showed first at fewer fills, reads as a
+// change back as well: the quantity may be in doubt.
+struct Repeated : OnOrder
+{
+    size_t nWhich;
+    Repeated() : Repeated(*rc::gen::inRange<size_t>(0, 4), *rc::gen::inRange<size_t>(0, 8)) {}
+    Repeated(size_t nPicked, size_t nLine) : OnOrder(nPicked), nWhich(nLine) {}
+    std::pair<long, long> Sent(const SURE_ORDER& o) const { return o.sent[nWhich % o.sent.size()]; }
+    bool IsOlder(const SURE_ORDER& o) const
+    {
+        const auto [nQuantity, nFilled] = Sent(o);
+        return nFilled < o.nFilled || nQuantity == o.nQuantity || o.firstFilled.at(nQuantity) < o.firstFilled.at(o.nQuantity);
+    }
+    void checkPreconditions(const SURE_MODEL& m) const override
+    {
+        OnOrder::checkPreconditions(m);
+        RC_PRE(IsOlder(*Order(m)));
+    }
+    void apply(SURE_MODEL& m) const override
+    {
+        SURE_ORDER& o = *Order(m);
+        const auto [nQuantity, nFilled] = Sent(o);
+        if (nFilled == o.nFilled && nQuantity != o.nQuantity)
+            o.bMayDoubt = true;
+    }
+    void run(const SURE_MODEL& m, LastWordProperty& s) const override
+    {
+        SURE_MODEL after = m;
+        apply(after);
+        SURE_ORDER old = *Order(m);
+        std::tie(old.nQuantity, old.nFilled) = Sent(old);
+        old.nStatus = old.nFilled > 0 ? 6 : 2;
+        s.Line(SureOrderLine(old), 0);
+        s.Check(after, rc::toString(*this));
+    }
+    void show(std::ostream& os) const override { os << "order " << nPick << "'s line " << nWhich << " told again"; }
+};
+
+struct Cancelled : OnOrder
+{
+    Cancelled() : OnOrder(*rc::gen::inRange<size_t>(0, 4)) {}
+    explicit Cancelled(size_t nPicked) : OnOrder(nPicked) {}
+    void apply(SURE_MODEL& m) const override
+    {
+        SURE_ORDER* pOrder = Order(m);
+        pOrder->nStatus = 5;
+        pOrder->bMayDoubt = false;
+    }
+    void run(const SURE_MODEL& m, LastWordProperty& s) const override
+    {
+        SURE_MODEL after = m;
+        SURE_ORDER o = *Order(after);
+        apply(after);
+        o.nStatus = 5;
+        s.Line(SureOrderLine(o), 0);
+        s.Check(after, rc::toString(*this));
+    }
+    void show(std::ostream& os) const override { os << "order " << nPick << " cancelled"; }
+};
+
+// The whole order-status reply of a market: the server's word on each of its orders.
+struct Replied : SureCommand
+{
+    bool bUs;
+    Replied() : Replied(*rc::gen::arbitrary<bool>()) {}
+    explicit Replied(bool bUsOrders) : bUs(bUsOrders) {}
+    void apply(SURE_MODEL& m) const override
+    {
+        for (SURE_ORDER& o : m.orders)
+            if (o.bUs == bUs)
+                o.bMayDoubt = false;
+    }
+    void run(const SURE_MODEL& m, LastWordProperty& s) const override
+    {
+        SURE_MODEL after = m;
+        apply(after);
+        s.Reply(m, bUs);
+        s.Check(after, rc::toString(*this));
+    }
+    void show(std::ostream& os) const override { os << (bUs ? "US" : "KSE") << " orders replied"; }
+};
+
+// Logged off and on again: the server's replies tell every order again, and the tables show
+// them as a new process would.
+struct LoggedInAgain : SureCommand
+{
+    void checkPreconditions(const SURE_MODEL& m) const override { RC_PRE(m.nLogIns < 2); }
+    void apply(SURE_MODEL& m) const override
+    {
+        ++m.nLogIns;
+        for (SURE_ORDER& o : m.orders)
+            o.bMayDoubt = false;
+    }
+    void run(const SURE_MODEL& m, LastWordProperty& s) const override
+    {
+        SURE_MODEL after = m;
+        apply(after);
+        s.LogInAgain("trader", "secret");
+        for (bool bUs : {true, false})
+            s.Reply(m, bUs);
+        s.Check(after, rc::toString(*this));
+    }
+    void show(std::ostream& os) const override { os << "logged in again"; }
+};
+// A sequence the property found, or one an issue told, kept as a case of its own.
+void Replay(LastWordProperty& s, const std::vector<std::shared_ptr<const SureCommand>>& commands)
+{
+    try {
+        SURE_MODEL model;
+        model.nNextOrder = s.nNextNumbers += 100;
+        for (const auto& pCommand : commands) {
+            pCommand->checkPreconditions(model);
+            pCommand->run(model, s);
+            pCommand->apply(model);
+        }
+    } catch (const rc::detail::CaseResult& result) {
+        ADD_FAILURE() << result.description;
+    }
+}
+}  // namespace
+
+// After each step every order's row shows the order as the server last said it for sure, or marks
+// its doubt with a tip naming both quantities, never one of them as certain; what the modify form
+// reads agrees; every date reads as it first did, after any number of replies and log-ins.
+TEST_F(LastWordProperty, EachRowShowsWhatTheServerLastSaidForSureOrMarksItsDoubt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLoaded());
+    TB_CHECK_PROPERTY(25, [this] {
+        SURE_MODEL model;
+        model.nNextOrder = nNextNumbers += 100;
+        rc::state::check(model, *this, rc::state::gen::execOneOfWithArgs<Placed, Placed, Filled, Filled, Changed, Changed, Changed,
+                                                                          Changed, Repeated, Repeated, Cancelled, Replied, Replied,
+                                                                          LoggedInAgain>());
+    });
+}
+
+// 200,000 at 790.0, 4,500 filled, changed by the trader to 150,000 and back to 200,000, each change
+// acknowledged: the row reads 200,000, open 195,500, in no doubt; the same changes by another desk
+// leave the row in doubt, marked, until the whole reply, and again until a log-in's replies.
+TEST_F(LastWordProperty, AQuantityChangedBackAtAsManyFillsStandsOnceTheServerSaysItForSure)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLoaded());
+    for (bool bUs : {false, true}) {
+        SCOPED_TRACE(bUs ? "US" : "KSE");
+        Replay(*this, {std::make_shared<Placed>(bUs, 200000), std::make_shared<Filled>(0, false, 4500),
+                       std::make_shared<Changed>(0, true, false, false, 0), std::make_shared<Changed>(0, true, true, false, 0),
+                       std::make_shared<Changed>(0, true, false, true, 0), std::make_shared<Changed>(0, true, true, true, 0)});
+        Replay(*this, {std::make_shared<Placed>(bUs, 200000), std::make_shared<Filled>(0, false, 4500),
+                       std::make_shared<Changed>(0, false, false, false, 0), std::make_shared<Changed>(0, false, true, false, 0),
+                       std::make_shared<Replied>(bUs), std::make_shared<Changed>(0, false, false, false, 0),
+                       std::make_shared<Changed>(0, false, true, false, 0), std::make_shared<Cancelled>(1),
+                       std::make_shared<LoggedInAgain>(), std::make_shared<Replied>(bUs), std::make_shared<Replied>(bUs)});
+    }
+}
+
+// A doubt, then a part of the order filled: the line of more fills tells the order as it stands,
+// and the trader's change after it is the server's word too; so with a doubt an old line told
+// again left, beside the quantity shown.
+TEST_F(LastWordProperty, AFillAfterADoubtSettlesItBeforeTheTradersChange)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLoaded());
+    for (bool bUs : {false, true}) {
+        Replay(*this, {std::make_shared<Placed>(bUs, 3000000), std::make_shared<Filled>(0, false, 500),
+                       std::make_shared<Changed>(0, false, false, false, 1), std::make_shared<Changed>(0, false, true, false, 0),
+                       std::make_shared<Filled>(0, false, 4500), std::make_shared<Changed>(0, true, true, true, 0)});
+        Replay(*this, {std::make_shared<Placed>(bUs, 200000), std::make_shared<Filled>(0, false, 4500),
+                       std::make_shared<Changed>(0, false, false, false, 0), std::make_shared<Repeated>(0, 1),
+                       std::make_shared<Filled>(0, false, 500), std::make_shared<Changed>(0, true, false, true, 1)});
+    }
 }

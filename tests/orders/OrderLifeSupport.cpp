@@ -36,7 +36,7 @@ std::string Live(const char* pszMnemonic, const std::map<int, std::string>& fiel
 // A US order's line (quantity, open, filled, status), an option's with its series.
 std::string UsOrderLine(long nOrder, long nQuantity, long nOpen, long nFilled, long nStatus, bool bOption)
 {
-    std::map<int, std::string> fields = {{0, std::to_string(nOrder)}, {1, "20261209095959"}, {2, "ALPN"}, {3, "1"},
+    std::map<int, std::string> fields = {{0, std::to_string(nOrder)}, {1, "261209095959"}, {2, "ALPN"}, {3, "1"},
                                          {4, std::to_string(nQuantity)}, {5, std::to_string(nOpen)},
                                          {6, std::to_string(nFilled)}, {8, "0"}, {9, "30.00"}, {11, "0"},
                                          {16, std::to_string(nStatus)}, {21, "0"}, {27, "4"}, {28, "=USD"}};
@@ -52,7 +52,7 @@ std::string UsOrderLine(long nOrder, long nQuantity, long nOpen, long nFilled, l
 
 std::string UsTradeLine(long nTrade, long nOrder, long nQuantity, bool bOption)
 {
-    std::map<int, std::string> fields = {{0, std::to_string(nTrade)}, {1, "20261209100000"}, {2, "1"}, {3, "ALPN"},
+    std::map<int, std::string> fields = {{0, std::to_string(nTrade)}, {1, "261209100000"}, {2, "1"}, {3, "ALPN"},
                                          {4, std::to_string(nQuantity)}, {5, "30.00"}, {9, std::to_string(nOrder)},
                                          {10, "1"}, {16, "4"}};
     if (bOption) {
@@ -73,31 +73,40 @@ std::string UsStatusLine(long nOrder, long nStatus)
 
 std::string KseOrderLine(long nOrder, long nQuantity, long nOpen, long nFilled, long nStatus)
 {
-    return Live("NS", {{0, std::to_string(nOrder)}, {1, "20261209095959"}, {2, "101"}, {3, "1"},
+    return Live("NS", {{0, std::to_string(nOrder)}, {1, "261209095959"}, {2, "101"}, {3, "1"},
                        {4, std::to_string(nQuantity)}, {5, std::to_string(nOpen)}, {6, std::to_string(nFilled)},
-                       {8, "0"}, {9, "800"}, {11, "0"}, {16, std::to_string(nStatus)}, {23, "1"}, {24, "20261209"},
+                       {8, "0"}, {9, "800"}, {11, "0"}, {16, std::to_string(nStatus)}, {23, "1"}, {24, "261209"},
                        {25, "S" + std::to_string(nOrder)}});
 }
 
 std::string KseTradeLine(long nTrade, long nOrder, long nQuantity)
 {
-    return Live("NX", {{0, "1"}, {1, std::to_string(nTrade)}, {2, "20261209100000"}, {3, "1"}, {4, "101"},
+    return Live("NX", {{0, "1"}, {1, std::to_string(nTrade)}, {2, "261209100000"}, {3, "1"}, {4, "101"},
                        {5, std::to_string(nQuantity)}, {6, "800"}, {7, "1.5"}, {13, std::to_string(nOrder)},
-                       {14, "S" + std::to_string(nOrder)}, {15, "1"}, {17, "20261209"}});
+                       {14, "S" + std::to_string(nOrder)}, {15, "1"}, {17, "261209"}});
 }
 
 std::string ForwardOrderLine(long nOrder, long nQuantity, long nFilled, long nStatus)
 {
-    return Live("NF", {{0, std::to_string(nOrder)}, {1, "20261209095959"}, {2, "101"}, {3, "3"}, {4, "1"},
+    return Live("NF", {{0, std::to_string(nOrder)}, {1, "261209095959"}, {2, "101"}, {3, "3"}, {4, "1"},
                        {5, std::to_string(nQuantity)}, {6, std::to_string(nFilled)}, {7, "820"}, {9, "0"},
                        {10, "1"}, {11, std::to_string(nStatus)}, {12, "S" + std::to_string(nOrder)}, {13, "0"}});
 }
 
 std::string ForwardTradeLine(long nTrade, long nOrder, long nQuantity)
 {
-    return Live("NW", {{0, std::to_string(nTrade)}, {1, "20261209100000"}, {2, "1"}, {3, "101"}, {4, "3"}, {5, "1"},
+    return Live("NW", {{0, std::to_string(nTrade)}, {1, "261209100000"}, {2, "1"}, {3, "101"}, {4, "3"}, {5, "1"},
                        {6, std::to_string(nQuantity)}, {7, "820"}, {8, "0"}, {9, "0"}, {13, std::to_string(nOrder)},
                        {14, "S" + std::to_string(nOrder)}, {15, "1"}});
+}
+
+std::string ChangeAcknowledgement(bool bUs, long nOrder, long nQuantity)
+{
+    if (bUs)
+        return Live("OM", {{0, "1002"}, {1, "10020"}, {2, "1"}, {3, "ALPN"}, {4, std::to_string(nQuantity)}, {5, "0"},
+                           {6, "30.00"}, {8, "0"}, {11, std::to_string(nOrder)}, {12, "0"}, {16, "S" + std::to_string(nOrder)}});
+    return Live("KM", {{0, "0"}, {3, "10020"}, {4, "1"}, {5, "101"}, {6, std::to_string(nQuantity)}, {7, "0"}, {8, "800"},
+                       {10, "0"}, {13, std::to_string(nOrder)}, {16, "S" + std::to_string(nOrder)}});
 }
 
 size_t TimesIn(const std::string& strText, const std::string& strPart)

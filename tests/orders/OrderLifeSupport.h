@@ -18,6 +18,8 @@ std::string KseOrderLine(long nOrder, long nQuantity, long nOpen, long nFilled, 
 std::string KseTradeLine(long nTrade, long nOrder, long nQuantity);
 std::string ForwardOrderLine(long nOrder, long nQuantity, long nFilled, long nStatus);
 std::string ForwardTradeLine(long nTrade, long nOrder, long nQuantity);
+// The server's acknowledgement of the trader's change of a US or KSE order to that quantity.
+std::string ChangeAcknowledgement(bool bUs, long nOrder, long nQuantity);
 
 size_t TimesIn(const std::string& strText, const std::string& strPart);
 

@@ -172,6 +172,31 @@ TEST_F(OrderEndsSession, EveryRefusalReadsWhole)
     EXPECT_EQ(0u, Count("KM"));
 }
 
+// Every acknowledgement of every order road groups its quantity in thousands, as the refusals, the
+// fill notices and the tables show a quantity.
+TEST_F(OrderEndsSession, EveryAcknowledgementGroupsItsQuantity)
+{
+    StartTrader(false);
+    size_t nAcks = 0;
+    for (const ORDER_ROAD* pRoad : GetAllOrderRoads()) {
+        if (pRoad->pAck == nullptr || pRoad->pAck->nKind == ACK_CANCELLED)
+            continue;
+        const ORDER_ACK& ack = *pRoad->pAck;
+        SCOPED_TRACE(GetMessageMnemonic(pRoad->pOrder->nType));
+        std::vector<std::string> fields(40, "0");
+        fields[static_cast<size_t>(ack.nQuantity)] = "1234567";
+        fields[static_cast<size_t>(ack.nStock)] = "101";
+        std::string strLine = std::string("~") + GetMessageMnemonic(pRoad->pOrder->nType) + "|0|XC|";
+        for (const std::string& strField : fields)
+            strLine += "|" + strField;
+        CString strText;
+        ASSERT_TRUE(BuildAcknowledgement(ack, CServerMessage(strLine.c_str(), 1), "GHB", &strText));
+        EXPECT_NE(std::string::npos, std::string(strText).find(" 1,234,567 ")) << strText;
+        ++nAcks;
+    }
+    EXPECT_GE(nAcks, 3u) << "the placing, forward and change acknowledgements";
+}
+
 // A trade told before its order's line waits for that line, then fills the order and is told,
 // once; an order line written after its trade is not filled twice; a trade of no order is told
 // at once. A KSE order's line tells its own fills, whatever came before it.

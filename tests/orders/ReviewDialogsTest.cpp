@@ -129,15 +129,15 @@ std::vector<LAYOUT_CASE> LayoutCases()
     }, {{5742, "GHB / 101"}, {5754, "Gulf Harbour Bank"}, {5747, "Buy"}, {5758, "31/12/2026"}, {5744, "1,000"},
         {5749, "842.0"}, {5752, "850.5"}, {5753, ""}, {5745, "842.500"}, {5746, "1,234.500"}, {5751, "5,000.000"},
         {6550, "1.500"}, {IDOK, "Place Order"}, {0, "Review New Order"}});
-    // A sale's modification check ("KJ"): the holding from field 30 (a whole number of shares), no
-    // fee, a name given, and no date without the good-till duration.
+    // A sale's modification check ("KJ"): the holding from field 30 (a whole number of shares, past
+    // what 32 bits hold), no fee, a name given, and no date without the good-till duration.
     add("kse_modify_check", [] {
         return std::make_unique<CReviewOrderKSEDlg>(
             Reply("KJ", 31, {{7, "2"}, {8, "102"}, {13, "250"}, {15, "614"}, {16, "9.25"}, {21, "7"}, {23, "0"},
-                              {24, "600.0"}, {25, "0"}, {27, "261231"}, {28, "99"}, {30, "3000"}}),
+                              {24, "600.0"}, {25, "0"}, {27, "261231"}, {28, "99"}, {30, "3000000000"}}),
             &s_strGivenName, 2, TRUE);
     }, {{5742, "NCB / 102"}, {5754, "Given name"}, {5747, "Sell"}, {5758, ""}, {5744, "250"}, {5749, "614.0"},
-        {5752, ""}, {5753, "600.0"}, {5745, "9.250"}, {5746, "7.000"}, {5751, "3,000"}, {6550, "0.000"},
+        {5752, ""}, {5753, "600.0"}, {5745, "9.250"}, {5746, "7.000"}, {5751, "3,000,000,000"}, {6550, "0.000"},
         {IDOK, "Modify Order"}});
     // The modify forms' layout, titled by the form.
     add("kse_modify_form", [] {
@@ -165,11 +165,11 @@ std::vector<LAYOUT_CASE> LayoutCases()
     add("us_new", [] {
         return std::make_unique<CReviewOrderDlg>(
             Reply("OV", 31, {{2, "1"}, {3, "ACME"}, {4, "2000"}, {6, "12.5"}, {8, "1"}, {10, "261231"}, {14, "1995169.855"},
-                              {15, "1200"}, {16, "12.5"}, {17, "2500"}, {22, "0.307"}, {28, "9"}, {29, "1500"},
+                              {15, "4294967296"}, {16, "12.5"}, {17, "2500"}, {22, "0.307"}, {28, "9"}, {29, "1500"},
                               {30, "2500.5"}}),
             &s_strDescription, 0);
     }, {{5742, "ACME"}, {5754, "Acme Widgets Inc"}, {5747, "Buy"}, {5758, "31/12/2026"}, {5744, "2,000"},
-        {5749, "12.5000"}, {5752, "12.5000"}, {5753, ""}, {5745, "2,500.00"}, {6644, "1,995,169.86"}, {6723, "1,200"},
+        {5749, "12.5000"}, {5752, "12.5000"}, {5753, ""}, {5745, "2,500.00"}, {6644, "1,995,169.86"}, {6723, "4,294,967,296"},
         {6550, "0.307"}, {6581, "1,500"}, {6582, "2,500.50"}, {IDOK, "Place Order"}});
     // A cancellation's message ends before field 14: it has none of the server's figures.
     add("us_cancel", [] {
@@ -182,11 +182,11 @@ std::vector<LAYOUT_CASE> LayoutCases()
     // ticket lists it, and the maturity reads as a date.
     add("forward", [] {
         return std::make_unique<CReviewOrderForwardDlg>(
-            Reply("KU", 25, {{4, "2"}, {5, "102"}, {6, "500"}, {7, "7"}, {10, "480"}, {13, "5"}, {14, "2"},
+            Reply("KU", 25, {{4, "2"}, {5, "102"}, {6, "500"}, {7, "7"}, {10, "2147483648"}, {13, "5"}, {14, "2"},
                               {17, "1000"}, {20, "3"}, {22, "270106"}, {23, "849.585"}, {24, "900"}}),
             nullptr);
     }, {{5742, "NCB / 102"}, {5759, "7"}, {5760, "06/01/2027"}, {1706, "Forward sale"}, {5745, "893.000"}, {5746, "993.000"},
-        {5749, "849.585"}, {5751, "480"}, {6550, "3.000"}});
+        {5749, "849.585"}, {5751, "2,147,483,648"}, {6550, "3.000"}});
     // The contract's second button ends it without asking for the password.
     add("forward_contract", [] {
         return std::make_unique<CReviewForwardContractDlg>("Renew contract 77 on 31/12/2026");

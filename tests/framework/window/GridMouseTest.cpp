@@ -322,4 +322,17 @@ TEST(GridMouse, PointerOnACutCellShowsItsWholeTextInATip)
     f.grid.SetColumnWidth(GRID_COL_LAST, size.cx + 3, FALSE);
     DeliverMouse(f.Hwnd(), WM_MOUSEMOVE, 0, CellPoint(f.grid, 1, GRID_COL_LAST));
     EXPECT_FALSE(Tip(strPrice));
+
+    // A note the table keeps of a cell is its tip, whole text or not; the other cells keep theirs.
+    f.sink.m_noteTip = [](CViewRow* pRow, int nCol, CTBString* pText) {
+        if (nCol == GRID_COL_LAST && pRow != nullptr && pRow->GetIndex() == 2)
+            *pText = "Price 1 or 2?";
+    };
+    DeliverMouse(f.Hwnd(), WM_MOUSEMOVE, 0, CellPoint(f.grid, 1, GRID_COL_LAST));
+    EXPECT_FALSE(Tip(nullptr));
+    DeliverMouse(f.Hwnd(), WM_MOUSEMOVE, 0, CellPoint(f.grid, 2, GRID_COL_LAST));
+    EXPECT_TRUE(Tip("Price 1 or 2?"));
+    DeliverMouse(f.Hwnd(), WM_MOUSEMOVE, 0, CellPoint(f.grid, 2, GRID_COL_SYMBOL));
+    EXPECT_FALSE(Tip("Price 1 or 2?"));
+    f.sink.m_noteTip = nullptr;
 }

@@ -263,6 +263,11 @@ public:
     void OnBeginEdit(CViewRow* pRow, int nCol, CTBString*) override { Add("edit", pRow ? pRow->GetIndex() : -1, nCol); }
     void OnSortChanging(const CSortColumns*, const CSortColumns*) override { m_log.push_back("sort"); }
     void OnCommand(UINT nId) override { Add("command", static_cast<int>(nId)); }
+    void OnCellTip(CViewRow* pRow, int nCol, CTBString* pText) override
+    {
+        if (m_noteTip)
+            m_noteTip(pRow, nCol, pText);
+    }
     void OnInsertRow(int nPos, CViewRow* pRow) override
     {
         Add("insert", nPos);
@@ -284,6 +289,7 @@ public:
     std::vector<std::string> m_log;
     BOOL m_bHandleClicks = FALSE;
     std::function<void(CViewRow*)> m_fillInsert;    // gives an inserted row its values
+    std::function<void(CViewRow*, int, CTBString*)> m_noteTip;   // a cell's note for its tip
 
 private:
     void Add(const char* pszKind, int a, int b = INT32_MIN, int c = INT32_MIN)
