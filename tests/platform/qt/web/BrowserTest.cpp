@@ -131,12 +131,17 @@ std::string ScreenshotPath(const char* pszName)
     return strDir + "/" + pszName + ".png";
 }
 
+// The pages a test shows, each process its own: the same test may run in another process at
+// once, which would empty a page under this one's engine as it wrote it again.
+std::vector<std::string> g_written;
+
 std::string WriteFile(const std::string& strName, const std::string& strText)
 {
-    const std::string strPath = std::string(TB_BINARY_DIR) + "/webtest-" + strName;
+    const std::string strPath = std::string(TB_BINARY_DIR) + "/webtest-" + std::to_string(getpid()) + "-" + strName;
     FILE* pFile = fopen(strPath.c_str(), "wb");
     fwrite(strText.data(), 1, strText.size(), pFile);
     fclose(pFile);
+    g_written.push_back(strPath);
     return "file://" + strPath;
 }
 
@@ -194,6 +199,9 @@ protected:
         g_pOwner = nullptr;
         TbWebBrowserUseEngine(TRUE);
         Pump(20);      // the engine's views go once Qt is back in its loop
+        for (const std::string& strPath : g_written)
+            unlink(strPath.c_str());
+        g_written.clear();
     }
     HWND MakeBrowser(int nId)
     {
@@ -295,7 +303,7 @@ TEST_P(Browser, AnOwnerMayDestroyTheBrowserInsideAnyNotification)
         m_owner.events.clear();
         m_owner.uDestroyOn = uCode;
         ASSERT_TRUE(WebBrowser_Navigate(hBrowser, strPage.c_str()));
-        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hBrowser); }, 5000)) << "code " << uCode;
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hBrowser); })) << "code " << uCode;
         const size_t nEvents = m_owner.events.size();
         Pump(200);
         // Nothing more is told once the browser is gone, and its last word was the one it died in.
@@ -352,28 +360,41 @@ TEST_P(Browser, ShowsAStoryInEitherLanguageAndItsPictureInTheWindows)
         ASSERT_TRUE(WaitForReady(m_hBrowser));
         EXPECT_NE(std::string::npos, ShownText(m_hBrowser).find(strText)) << c.pszName;
         const std::string strShot = ScreenshotPath((std::string("browser_story_") + c.pszName + (GetParam() ? "" : "_richtext")).c_str());
-        Pump(300);
-        ASSERT_TRUE(TbSaveWindowPng(m_hOwner, strShot.c_str()));
-        CTbPixelBuffer image;
-        ASSERT_TRUE(TbGetImageCodec()->Load(strShot.c_str(), &image, nullptr));
-        // The window's picture shows the page the engine drew: its background at the bottom.
+        // The picture is read back from this process's own file, which then takes the shared
+        // name whole: the same test in another process at once writes that name too.
+        const std::string strMine = strShot + "." + std::to_string(getpid());
+        // The window's picture shows the page once it is drawn, the engine's in its own time:
+        // the page's background at the bottom (the engine's), and the heading starting at the
+        // side its language reads from.
+        auto shows = [&] {
+            CTbPixelBuffer image;
+            if (!TbSaveWindowPng(m_hOwner, strMine.c_str()) || !TbGetImageCodec()->Load(strMine.c_str(), &image, nullptr))
+                return false;
+            if (GetParam() && image.Row(image.Height() - 10)[image.Width() / 2] != 0xFFFFFFCCu)
+                return false;
+            int xFirst = image.Width(), xLast = -1;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < image.Width() - 20; ++x)
+                    if ((image.Row(y)[x] & 0xFF) < 0x60) {
+                        xFirst = std::min(xFirst, x);
+                        xLast = std::max(xLast, x);
+                    }
+            return xLast >= 0 && (c.uCodePage == 1256 ? xLast > image.Width() - 60 : xFirst < 20);
+        };
+        auto next = std::chrono::steady_clock::now();
+        bool bShown = false;
+        EXPECT_TRUE(PumpUntil([&] {
+            if (!bShown && std::chrono::steady_clock::now() >= next) {
+                next = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+                bShown = shows();
+            }
+            return bShown;
+        })) << c.pszName << ": see " << strMine;
+        if (bShown)
+            rename(strMine.c_str(), strShot.c_str());
         if (GetParam()) {
             EXPECT_EQ(strTitle, WebBrowser_GetTitle(m_hBrowser)) << c.pszName;
-            EXPECT_EQ(0xFFFFFFCCu, image.Row(image.Height() - 10)[image.Width() / 2]) << c.pszName;
         }
-        // Either way the heading starts at the side its language reads from.
-        int xFirst = image.Width(), xLast = -1;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < image.Width() - 20; ++x)
-                if ((image.Row(y)[x] & 0xFF) < 0x60) {
-                    xFirst = std::min(xFirst, x);
-                    xLast = std::max(xLast, x);
-                }
-        ASSERT_GE(xLast, 0) << c.pszName;
-        if (c.uCodePage == 1256)
-            EXPECT_GT(xLast, image.Width() - 60) << "right to left: the heading ends at the right edge";
-        else
-            EXPECT_LT(xFirst, 20) << "left to right: the heading starts at the left edge";
     }
     TbSetActiveCodePage(1252);
 }
@@ -448,8 +469,11 @@ TEST_P(Browser, HtmlViewOpensANewWindowInTheViewItsOwnerNamesOrNowhere)
         opener.SetFullScreen(TRUE);
         EXPECT_TRUE(opener.GetFullScreen());
         opener.Navigate2(strOpener.c_str());
-        ASSERT_TRUE(PumpUntil([&] { return opener.m_nNewWindow == 1; }));
-        PumpUntil([&] { return companion.m_nComplete == 2; }, 2000);
+        // The page asks for the window while it loads: a refused window never loads anywhere, an
+        // accepted one loads in the companion, and the opener's page completes either way.
+        ASSERT_TRUE(PumpUntil([&] {
+            return opener.m_nNewWindow == 1 && opener.m_nComplete == 1 && (bRefuse || companion.m_nComplete == 2);
+        }));
         EXPECT_EQ(bRefuse ? "about:blank" : strTarget, std::string(companion.GetLocationURL())) << "refused " << bRefuse;
         EXPECT_EQ(bRefuse ? "about:blank" : "Insider trades", companion.m_strTitle);
         EXPECT_EQ(strOpener, std::string(opener.GetLocationURL()));
@@ -477,7 +501,7 @@ TEST_P(Browser, HtmlViewAsksAPagesQuestionsInTheLayersMessageBoxUnlessSilent)
         view.SetSilent(c.bSilent);
         EXPECT_EQ(c.bSilent, view.GetSilent());
         view.Navigate2(strPage.c_str());
-        EXPECT_TRUE(PumpUntil([&] { return view.m_strTitle == c.pszTitle; }, 5000)) << c.pszTitle << " silent " << c.bSilent;
+        EXPECT_TRUE(PumpUntil([&] { return view.m_strTitle == c.pszTitle; })) << c.pszTitle << " silent " << c.bSilent;
         EXPECT_EQ(c.nLeft, TbPendingTestAnswers());
     }
     TbClearTestAnswers();
@@ -538,11 +562,11 @@ TEST_P(Browser, KeysAndThePointerWorkThePageAndWhatItLeavesReachesTheFrame)
             QApplication::sendEvent(pTarget, &key);
         }
         if (c.pszTitle != nullptr) {
-            EXPECT_TRUE(PumpUntil([&] { return WebBrowser_GetTitle(m_hBrowser) == c.pszTitle; }, 5000)) << c.pszTitle;
+            EXPECT_TRUE(PumpUntil([&] { return WebBrowser_GetTitle(m_hBrowser) == c.pszTitle; })) << c.pszTitle;
             Pump(100);
             EXPECT_TRUE(g_keys.empty()) << c.pszTitle << ": " << g_keys.size() << " keys came out";
         } else {
-            ASSERT_TRUE(PumpUntil([&] { return !g_keys.empty(); }, 5000));
+            ASSERT_TRUE(PumpUntil([&] { return !g_keys.empty(); }));
             EXPECT_EQ(m_hBrowser, g_keys[0].hwnd);
             EXPECT_EQ(c.uVk, g_keys[0].wParam);
         }
@@ -557,7 +581,7 @@ TEST_P(Browser, KeysAndThePointerWorkThePageAndWhatItLeavesReachesTheFrame)
         EXPECT_TRUE(PumpUntil([&] {
             return !m_owner.events.empty() && m_owner.events.back().uCode == WBN_STATUSTEXTCHANGE &&
                    m_owner.events.back().strText == c.pszStatus;
-        }, 5000)) << "at y " << c.y;
+        })) << "at y " << c.y;
     }
 #else
     GTEST_SKIP() << "the rich-text view takes no key and does not follow the pointer";
