@@ -4,8 +4,8 @@
 // order or of all of it and its cancel, the trader's keys in the form's quantity, limit and days
 // and the trader's validity, Modify confirmed in its review, and Modify whose review is open
 // while the other desk changes, fills or cancels the order, or changes it back to a quantity it
-// had before. The machine's clock is abroad, its date a day before the exchange's; the server
-// told its time, or not yet. The model is what the trader typed and what the server holds. After
+// had before. The machine's clock is abroad, its date not the exchange's; the server told its
+// time, or not yet. The model is what the trader typed and what the server holds. After
 // each step the form shows, in each field, the trader's own value where the trader typed, else
 // the order as the server holds it (its days counted from the exchange's day once the server
 // told its time, the machine's before), with its open and filled parts, and says that the order
@@ -100,22 +100,58 @@ long DaysBetween(long nFrom, long nTo)
     return nDays;
 }
 
-// The machine's date and the exchange's: a trader abroad at 22:00 on 9 December, when it is
-// 01:00 on the 10th in Kuwait; the machine's zone is made UTC for the property.
-const long MACHINE_DAY = 20261209, EXCHANGE_DAY = 20261210;
-const char* const SERVER_TIME = "~TI|0|XC||10000";
+// A trader abroad: the machine's clock, in the machine's own zone, at an instant near midnight
+// when its date is not Kuwait's (the first such hour from 9 December 2026; none in a zone of
+// Kuwait's own offset, where the two dates are one). The day the machine reads, Kuwait's, and the
+// server's time line telling Kuwait's time then.
+struct ABROAD
+{
+    time_t tNow = 0;
+    long nMachineDay = 0, nExchangeDay = 0;
+    std::string strServerTime;
+};
+
+long DayOfParts(const tm& day)
+{
+    return (day.tm_year + 1900L) * 10000L + (day.tm_mon + 1L) * 100L + day.tm_mday;
+}
+
+const ABROAD& Abroad()
+{
+    static const ABROAD s_abroad = [] {
+        tm start = {};
+        start.tm_year = 2026 - 1900;
+        start.tm_mon = 11;
+        start.tm_mday = 9;
+        ABROAD abroad;
+        for (int nHour = 0; nHour < 48 && abroad.tNow == 0; ++nHour) {
+            const time_t tAt = timegm(&start) + nHour * 3600L + 1800, tKuwait = tAt + 3 * 3600;
+            tm local = {}, kuwait = {};
+            localtime_r(&tAt, &local);
+            gmtime_r(&tKuwait, &kuwait);
+            abroad.nMachineDay = DayOfParts(local);
+            abroad.nExchangeDay = DayOfParts(kuwait);
+            char szTime[40];
+            snprintf(szTime, sizeof szTime, "~TI|0|XC||%d%02d%02d", kuwait.tm_hour, kuwait.tm_min, kuwait.tm_sec);
+            abroad.strServerTime = szTime;
+            if (abroad.nMachineDay != abroad.nExchangeDay || nHour == 47)
+                abroad.tNow = tAt;
+        }
+        return abroad;
+    }();
+    return s_abroad;
+}
+
 struct CAbroadClock : IClockSource
 {
-    time_t GetNow() const override
+    time_t GetNow() const override { return Abroad().tNow; }
+    int GetLocalSecondsOfDay() const override
     {
-        tm at = {};
-        at.tm_year = 2026 - 1900;
-        at.tm_mon = 11;
-        at.tm_mday = 9;
-        at.tm_hour = 22;
-        return timegm(&at);
+        const time_t tNow = Abroad().tNow;
+        tm local = {};
+        localtime_r(&tNow, &local);
+        return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     }
-    int GetLocalSecondsOfDay() const override { return 22 * 3600; }
 };
 
 // The combined form's own description of its order's fields.
@@ -150,7 +186,7 @@ struct DESK_MODEL
     long nReadDate = 0;
     int nTypedValidity = -1;    // chosen by the trader, -1 for none
     long nTypedDays = 0;        // typed by the trader, 0 for none
-    long nToday = MACHINE_DAY;  // the day the forms count from
+    long nToday = 0;            // the day the forms count from
     size_t nChanges = 0;        // changes of the order either terminal sent
     size_t nTold = 0;           // the changes the information window told of this order
     size_t nToldAtOpen = 0;     // as many when the form opened: it says the changes since
@@ -228,30 +264,12 @@ struct ModifyFormProperty : COrderStatusSession
         PumpPending();
     }
     CAbroadClock abroad;
-    std::string strZone;
-    bool bZone = false;
     void Start()
     {
-        // The machine abroad: its zone UTC, its clock a day before the exchange's around midnight.
-        if (const char* pszZone = getenv("TZ")) {
-            strZone = pszZone;
-            bZone = true;
-        }
-        setenv("TZ", "UTC0", 1);
-        tzset();
         StartTrader(false);
         GetGlobals()->SetClockSource(&abroad);
         pOther = std::make_unique<COtherTerminal>();
         ASSERT_TRUE(pOther->Open(server.Port()));
-    }
-    void TearDown() override
-    {
-        COrderStatusSession::TearDown();
-        if (bZone)
-            setenv("TZ", strZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
     }
     // The server told its time, or has not yet: the forms count from the exchange's day then, from
     // the machine's before.
@@ -259,9 +277,9 @@ struct ModifyFormProperty : COrderStatusSession
     {
         GetGlobals()->ForgetClockOffset();
         if (bTold)
-            App().GetDispatcher().OnServerMessage(SERVER_TIME);
+            App().GetDispatcher().OnServerMessage(Abroad().strServerTime.c_str());
         PumpPending();
-        pModel->nToday = bTold ? EXCHANGE_DAY : MACHINE_DAY;
+        pModel->nToday = bTold ? Abroad().nExchangeDay : Abroad().nMachineDay;
     }
     // The model's order placed, as its family's order, and its form open; the last order, still
     // open, cancelled first, so that the account holds no more than it did.
