@@ -16,6 +16,7 @@
 #include "market/DataTable.h"
 #include "market/StockListKSETable.h"
 #include "market/TableLinks.h"
+#include "orders/GoodTill.h"
 #include "orders/ReviewOrderDlg.h"
 #include "orders/ReviewOrderKSEDlg.h"
 #include "orders/ReviewOrderOddLotKSEDlg.h"
@@ -235,8 +236,7 @@ void CModifyOrderForm::SetOrder(const OPEN_ORDER& order)
     m_bFinished = FALSE;
     if (m_controls.nNotice != 0)
         SetText(m_controls.nNotice, "");
-    m_loaded = TakeSeriesSnapshot();
-    m_loaded.nOrderNumber = nOrder;
+    m_loaded = OrderSnapshot(order);
     if (!order.strDoubted.IsEmpty())
         TellDoubt(1);
     m_pending.ForgetCheck();
@@ -272,31 +272,92 @@ LRESULT CModifyOrderForm::OnLinkDown(WPARAM, LPARAM)
     return 0;
 }
 
-BOOL CModifyOrderForm::ShowFigure(int nId, LPCSTR pszText, CEnhancedEdit* pEdit, BOOL bLoad)
+CString CModifyOrderForm::OrderValue(const OPEN_ORDER& order, int nSource)
 {
-    if (!HasControl(nId))
-        return TRUE;
+    if (order.nOrder == 0)
+        return "";
+    const int nType = COrderType::GetCodeByText(order.strType);
+    switch (nSource) {
+    case OS_SIDE: return Whole(CTransactionType::GetCodeByText(order.strSide));
+    case OS_ORDER_TYPE: return Whole(nType);
+    case OS_VALIDITY: return Whole(COrderDur::GetCodeByText(order.strDuration));
+    case OS_QUANTITY: return order.strQuantity;
+    case OS_LIMIT:
+    case OS_LIMIT_TEXT: return IsLimitType(nType) ? PriceText(order.dLimit) : CString();
+    case OS_STOP:
+    case OS_STOP_TEXT: return IsStopType(nType) ? PriceText(order.dStop) : CString();
+    case OS_DAYS:
+    case OS_GOOD_TILL: return order.goodTill.GetStatus() == COleDateTime::valid ? order.goodTill.Format("%Y%m%d") : CString();
+    default: return "";
+    }
+}
+
+namespace {
+// Figures compare by their numbers ("31.5" is "31.50"), an empty field only with an empty one.
+BOOL SameValue(const MODIFY_FIELD& field, const CString& strShown, const CString& strOrder)
+{
+    if (field.nKind != MFK_FIGURE || strShown.IsEmpty() || strOrder.IsEmpty())
+        return strShown == strOrder;
+    return atof(strShown) == atof(strOrder);
+}
+}  // namespace
+
+BOOL CModifyOrderForm::ShowFields(const OPEN_ORDER& order, BOOL bLoad)
+{
+    BOOL bAll = TRUE;
+    for (const MODIFY_FIELD& field : GetFields()) {
+        if (!HasControl(field.nControl))
+            continue;
+        if (!bLoad && IsTyped(field.nControl)) {
+            // The trader's value stays.
+            bAll = SameValue(field, ShownValue(field), OrderValue(order, field.nSource)) && bAll;
+            continue;
+        }
+        const BOOL bWas = m_bShowingFigure;
+        m_bShowingFigure = TRUE;
+        ShowValue(field, order);
+        m_bShowingFigure = bWas;
+        m_typed[field.nControl] = FALSE;
+    }
+    const BOOL bWas = m_bShowingFigure;
+    m_bShowingFigure = TRUE;
+    ApplyOrderFlags(order);
+    m_bShowingFigure = bWas;
+    return bAll;
+}
+
+void CModifyOrderForm::ShowFigure(int nId, LPCSTR pszText, CEnhancedEdit* pEdit)
+{
     // The figure as the field shows it, without writing it there.
     const CString strShown = pEdit != nullptr && *pszText != '\0' ? CString(pEdit->FormatNumberText(pszText)) : CString(pszText);
-    const CString strNow = GetText(nId);
-    if (!bLoad && m_figureTyped[nId])
-        return strNow == strShown;      // the trader's text stays
-    if (!bLoad && strNow == strShown)
-        return TRUE;                    // unchanged: the caret stays where it is
+    if (GetText(nId) == strShown)
+        return;
+    const BOOL bWas = m_bShowingFigure;
     m_bShowingFigure = TRUE;
     SetText(nId, pszText);
     if (pEdit != nullptr && !pEdit->IsEmpty())
         pEdit->Reformat();
-    m_bShowingFigure = FALSE;
-    m_figureTyped[nId] = FALSE;
-    return TRUE;
+    m_bShowingFigure = bWas;
+}
+
+void CModifyOrderForm::MarkTyped(int nControl)
+{
+    if (!m_bShowingFigure)
+        m_typed[nControl] = TRUE;
+}
+
+BOOL CModifyOrderForm::IsTyped(int nControl) const
+{
+    const auto it = m_typed.find(nControl);
+    return it != m_typed.end() && it->second;
 }
 
 LRESULT CModifyOrderForm::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    // Keys, a paste, Clear, the field's own format of what was typed: the trader's.
     if (uMsg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && !m_bShowingFigure) {
-        const auto it = m_figureTyped.find(LOWORD(wParam));
-        if (it != m_figureTyped.end())
+        const auto it = m_typed.find(LOWORD(wParam));
+        if (it != m_typed.end())
             it->second = TRUE;
     }
     return COrderFormBase::WindowProc(uMsg, wParam, lParam);
@@ -311,29 +372,42 @@ CString CModifyOrderForm::PriceOf(const OPEN_ORDER& order) const
         strPrice = FormatPrice(order.dStop, nDecimals);
     if (IsLimitType(nType))
         strPrice += (strPrice.IsEmpty() ? CString() : CString(" / ")) + FormatPrice(order.dLimit, nDecimals);
-    return strPrice.IsEmpty() ? order.strType : strPrice;
+    if (strPrice.IsEmpty())
+        strPrice = order.strType;
+    // The validity, dated as the acknowledgements date it.
+    if (!order.strDuration.IsEmpty())
+        strPrice += ", " + order.strDuration;
+    if (COrderDur::GetCodeByText(order.strDuration) == 1 && order.goodTill.GetStatus() == COleDateTime::valid)
+        strPrice += " " + order.goodTill.Format("%d/%m/%Y");
+    return strPrice;
 }
 
-void CModifyOrderForm::FollowFigures()
+void CModifyOrderForm::FollowFields()
 {
     OPEN_ORDER now;
     if (!ReadOpenOrder(GetRoads().bKse, m_nOrder, &now) || now.nOrder != m_nOrder)
         return;
     const BOOL bNewDoubt = !now.strDoubted.IsEmpty() && now.strDoubted != m_order.strDoubted;
-    if (now.strQuantity == m_order.strQuantity && now.dLimit == m_order.dLimit && now.dStop == m_order.dStop &&
-        now.strType == m_order.strType) {
+    // Every field the form shows or sends, and what may be changed of it.
+    BOOL bChanged = now.bChangeable != m_order.bChangeable || now.bDurationFixed != m_order.bDurationFixed;
+    for (const MODIFY_FIELD& field : GetFields())
+        bChanged = bChanged || OrderValue(now, field.nSource) != OrderValue(m_order, field.nSource);
+    if (!bChanged) {
         m_order.strDoubted = now.strDoubted;
         if (bNewDoubt)
             TellDoubt(1);
         return;
     }
-    const BOOL bAllShown = ShowFigures(now, /*bLoad=*/FALSE);
+    const BOOL bAllShown = ShowFields(now, /*bLoad=*/FALSE);
     m_order = now;
     ++m_nChanges;
+    if (m_bChangeable != (now.bChangeable != FALSE)) {
+        m_bChangeable = now.bChangeable;
+        if (!m_pending.IsCheckPending() && !IsInModal())
+            EnableModify();
+    }
     // A cancel stands for the order as it stands; its request names only the order.
-    m_loaded.strQuantity = now.strQuantity;
-    m_loaded.strLimitPrice = IsLimitType(m_loaded.nOrderType) ? PriceText(now.dLimit) : CString();
-    m_loaded.strStopPrice = IsStopType(m_loaded.nOrderType) ? PriceText(now.dStop) : CString();
+    m_loaded = OrderSnapshot(now);
     TellChange(bAllShown ? IDS_FORM_ORDER_CHANGED : IDS_FORM_ORDER_CHANGED_TYPED,
                bAllShown ? IDS_FORM_NOTICE_CHANGED : IDS_FORM_NOTICE_CHANGED_TYPED, bAllShown ? 1 : 2);
     // Whatever changed, the quantity stays in doubt: the notice says so again.
@@ -346,8 +420,9 @@ BOOL CModifyOrderForm::IsQuantityInDoubt()
     if (m_order.strDoubted.IsEmpty())
         return FALSE;
     // The lines in doubt may differ in every figure: each one shown must be the trader's.
-    for (const auto& [nId, bTyped] : m_figureTyped)
-        if (!bTyped && !GetText(nId).IsEmpty())
+    for (const MODIFY_FIELD& field : GetFields())
+        if (field.nKind == MFK_FIGURE && HasControl(field.nControl) && !IsTyped(field.nControl) &&
+            !GetText(field.nControl).IsEmpty())
             return TRUE;
     return FALSE;
 }
@@ -381,7 +456,10 @@ void CModifyOrderForm::TellChange(UINT nLine, UINT nNotice, int nPriority)
 
 void CModifyOrderForm::ShowDays(int nId, LPCSTR pszDays)
 {
+    const BOOL bWas = m_bShowingFigure;
+    m_bShowingFigure = TRUE;
     SetText(nId, pszDays);
+    m_bShowingFigure = bWas;
     m_strDaysShown = GetText(nId);
 }
 
@@ -410,6 +488,17 @@ void CModifyOrderForm::Submit(BOOL bModify)
     shot.nOrderNumber = m_nOrder;
     if (const UINT nRefusal = CheckModify(shot)) {
         Refuse(nRefusal, nRefusal == IDS_ORDER_NO_QUANTITY ? m_controls.nQuantity : 0);
+        return;
+    }
+    // A date the exchange's day has passed is refused for what it is.
+    const COleDateTime today = GetOrderToday();
+    if (bModify && shot.nValidity == 1 && shot.nOrderType != 3 && shot.goodTill.GetStatus() == COleDateTime::valid &&
+        shot.goodTill < today) {
+        CString strText;
+        strText.FormatMessage(IDS_FORM_GOOD_TILL_PASSED, static_cast<LPCSTR>(shot.goodTill.Format("%d/%m/%Y")),
+                              static_cast<LPCSTR>(today.Format("%d/%m/%Y")));
+        ShowMarketInfo(strText, 0, 2);
+        EnableModify();
         return;
     }
     // A quantity the trader did not type goes out only when the lines tell it is the order's.
@@ -442,6 +531,36 @@ void CModifyOrderForm::Submit(BOOL bModify)
     }
     m_pending.CheckSent(roads.modify, nNumber, shot);
     EnableControl(m_controls.nModify, FALSE);
+}
+
+ORDER_TICKET_SNAPSHOT CModifyOrderForm::OrderSnapshot(const OPEN_ORDER& order)
+{
+    ORDER_TICKET_SNAPSHOT shot = TakeSeriesSnapshot();
+    shot.nOrderNumber = m_nOrder;
+    const COleDateTime today = GetOrderToday();
+    const COleDateTime date = order.goodTill.GetStatus() == COleDateTime::valid ? order.goodTill : GoodTillFromDays(today, 1);
+    for (const MODIFY_FIELD& field : GetFields()) {
+        const CString strValue = OrderValue(order, field.nSource);
+        switch (field.nSource) {
+        case OS_SIDE: shot.nSide = atoi(strValue); break;
+        case OS_ORDER_TYPE: shot.nOrderType = atoi(strValue); break;
+        case OS_VALIDITY: shot.nValidity = atoi(strValue); break;
+        case OS_QUANTITY: shot.strQuantity = strValue; break;
+        case OS_LIMIT:
+        case OS_LIMIT_TEXT: shot.strLimitPrice = strValue; break;
+        case OS_STOP:
+        case OS_STOP_TEXT: shot.strStopPrice = strValue; break;
+        case OS_GOOD_TILL: shot.goodTill = date; break;
+        case OS_DAYS: {
+            // A date already past has no count of days to come.
+            const long nDays = GoodTillDays(today, date);
+            shot.strDays = nDays >= 0 ? Whole(nDays) : CString();
+            break;
+        }
+        default: break;
+        }
+    }
+    return shot;
 }
 
 ORDER_TICKET_SNAPSHOT CModifyOrderForm::TakeSeriesSnapshot()
@@ -590,7 +709,7 @@ BOOL CModifyOrderForm::FollowOrder()
     if (IsOpenStatus(nStatus)) {
         SetText(m_controls.nOpen, Shares(pRow->GetLong(bKse ? static_cast<int>(KC_OPEN) : static_cast<int>(UC_OPEN))));
         SetText(m_controls.nFilled, Shares(pRow->GetLong(bKse ? static_cast<int>(KC_FILLED) : static_cast<int>(UC_FILLED))));
-        FollowFigures();
+        FollowFields();
         return TRUE;
     }
     EndWithOrder(nStatus, nullptr);

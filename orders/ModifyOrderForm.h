@@ -13,6 +13,7 @@
 // order's end is told, and the form closes, or is deleted, once the review is over. OK reads the
 // order's row as it stands.
 #include <map>
+#include <vector>
 #include "orders/OrderFormBase.h"
 #include "platform/mfc/OleDateTime.h"
 
@@ -36,6 +37,9 @@
 // Of our own: a change to the form's order that was checked was not sent, as another order was
 // loaded into the form before its check came back ("%1" the order).
 #define IDS_FORM_CHECK_DROPPED    40476
+// Of our own: Modify refused for a good-till date that lies before the exchange's today ("%1" the
+// date, "%2" today).
+#define IDS_FORM_GOOD_TILL_PASSED 40477
 // Of our own: the server's lines told the form's order at two quantities ("%2", "%3") with as
 // many filled, in an order that does not tell which stands: a change goes out only with every
 // figure typed.
@@ -51,6 +55,25 @@ struct MODIFY_CONTROLS
     int nOpen;          // the order's open and filled quantities, as its row reads them
     int nFilled;
     int nNotice = 0;    // where the form says its order changed meanwhile; 0: the information window alone
+};
+
+// What a field of a modify form holds of its order.
+enum MODIFY_FIELD_KIND
+{
+    MFK_FIGURE,     // an edit holding a whole number or a price
+    MFK_CHOICE,     // a selection box or a radio group, by its code
+    MFK_DATE,       // the good-till date picker
+    MFK_DAYS,       // the good-till days: the date's count from today
+};
+
+// One field of a modify form: its control (a radio group's first), the value of the order it
+// shows (an ORDER_SOURCE of the request descriptions) and its kind. A form describes every field
+// of its order that it shows or sends, and follows its order through this description alone.
+struct MODIFY_FIELD
+{
+    int nControl;
+    int nSource;
+    int nKind;
 };
 
 // An open order as its row of the order-status table (US 51110, KSE 51128) holds it, read whole
@@ -83,6 +106,12 @@ class CModifyOrderForm : public COrderFormBase
 public:
     long GetOrderNumber() const { return m_nOrder; }
     BOOL IsReviewing() const { return IsInModal(); }
+    // Every field of the order the form shows or sends; a date comes before its days.
+    virtual std::vector<MODIFY_FIELD> GetFields() const = 0;
+    // The order's value of a source as the forms compare it: a code or a whole number "%d", a
+    // price as PriceText gives it ("" when its type takes none), a date "%Y%m%d" ("" for none);
+    // the days are their date's.
+    static CString OrderValue(const OPEN_ORDER& order, int nSource);
 
     // Previews, changes, cancels and the order's end, each for this form's own request or order.
     void OnOW(CServerMessage* pMsg) override { OnPreviewReply(pMsg); }
@@ -114,15 +143,22 @@ protected:
     // and Cancel order enabled for it. Called once the form shows the whole order: a cancel stands
     // for what it shows then.
     void SetOrder(const OPEN_ORDER& order);
-    // The order's figures a trader may change (quantity, prices) in their fields. At a load every
-    // field takes the order's figure; when the order is changed meanwhile (another desk), a field
-    // the trader has not typed in since takes the new figure, and one the trader typed in keeps
-    // the trader's text, whatever it reads: FALSE then, unless it shows the new figure. pEdit,
-    // when given, shows the figure in its number format.
-    BOOL ShowFigure(int nId, LPCSTR pszText, CEnhancedEdit* pEdit, BOOL bLoad);
-    // Writes the order's quantity and prices through ShowFigure: FALSE when a field kept what the
-    // trader typed.
-    virtual BOOL ShowFigures(const OPEN_ORDER& order, BOOL bLoad) = 0;
+    // The order's fields (GetFields). At a load every field takes the order's value; when the
+    // order is changed meanwhile (another desk), a field the trader has not changed since takes
+    // the new value, and one the trader changed keeps the trader's, whatever it reads: FALSE then,
+    // unless it shows the new value. Then what may be changed follows the order's flags.
+    BOOL ShowFields(const OPEN_ORDER& order, BOOL bLoad);
+    // The field's value as the form shows it now, in OrderValue's form.
+    virtual CString ShownValue(const MODIFY_FIELD& field) = 0;
+    // The order's value written into the field.
+    virtual void ShowValue(const MODIFY_FIELD& field, const OPEN_ORDER& order) = 0;
+    // What may be typed or chosen, by the order's flags and the validity shown.
+    virtual void ApplyOrderFlags(const OPEN_ORDER& order) = 0;
+    // A figure into its edit (pEdit, when given, in its number format); unchanged, the caret stays.
+    void ShowFigure(int nId, LPCSTR pszText, CEnhancedEdit* pEdit);
+    // The trader changed the field (a choice, a date picked, days typed).
+    void MarkTyped(int nControl);
+    BOOL IsTyped(int nControl) const;
     // The days field as the form writes it; the user changed it when it no longer reads so. A
     // field merely passed through (Tab) leaves the order's date as it was.
     void ShowDays(int nId, LPCSTR pszDays);
@@ -164,10 +200,11 @@ private:
     // cancelled, expired): nothing goes out for it then. Else the form shows the open and filled
     // quantities the row reads now, and the order's figures as they stand (FollowFigures).
     BOOL FollowOrder();
-    // The order's quantity or prices changed since the form showed them: the fields follow, the
-    // change is told, and a cancel stands for the order as it stands.
-    void FollowFigures();
-    // The order's price as the change notices give it: the limit, the stop, both, or its type.
+    // A field of the order changed since the form showed it: the fields follow, the change is
+    // told, and a cancel stands for the order as it stands.
+    void FollowFields();
+    // The order's price as the change notices give it: the limit, the stop, both, or its type;
+    // then its validity, with its date when it has one.
     CString PriceOf(const OPEN_ORDER& order) const;
     // The change told in the information window (nLine, at nPriority) and on the form (nNotice).
     void TellChange(UINT nLine, UINT nNotice, int nPriority);
@@ -196,11 +233,14 @@ private:
     BOOL m_bHidden = FALSE;                 // closed by the user, waiting for its replies
     // The form's values with the order's series, which no field of the form holds.
     ORDER_TICKET_SNAPSHOT TakeSeriesSnapshot();
+    // The same with every field of the order as it stands, whatever the trader typed: what a
+    // cancel stands for.
+    ORDER_TICKET_SNAPSHOT OrderSnapshot(const OPEN_ORDER& order);
 
     ORDER_TICKET_SNAPSHOT m_loaded;         // the order as loaded: what a cancel stands for
     OPEN_ORDER m_order;                     // the order as its row read when the form last followed it
-    std::map<int, BOOL> m_figureTyped;      // each figure field, and whether the trader typed in it since the load
-    BOOL m_bShowingFigure = FALSE;          // the form writes a figure: no typing
+    std::map<int, BOOL> m_typed;            // each field, and whether the trader changed it since the load
+    BOOL m_bShowingFigure = FALSE;          // the form writes a field: no typing
     long m_nChanges = 0;                    // the order's changes seen while the form was open
     long m_nChangesAtSubmit = 0;            // as many when Modify was pressed: a later one sends nothing
     ORDER_TICKET_SNAPSHOT m_series;         // its option series

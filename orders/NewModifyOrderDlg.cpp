@@ -147,10 +147,6 @@ void CNewModifyOrderDlg::Show(const OPEN_ORDER& order)
     m_strSymbol = order.strSymbol;
     SetSeries(order.series);
     m_strSecurity = IsOptionOrder() ? GetSeriesText() : order.strSecurity;
-    ShowBoxText(IDC_MODIFY_SIDE, order.strSide, FALSE);
-    ShowBoxText(IDC_MODIFY_TYPE, order.strType, FALSE);
-    ShowBoxText(IDC_MODIFY_DURATION, order.strDuration, /*bAdd=*/TRUE);
-    m_strDuration = GetBoxText(IDC_MODIFY_DURATION);
     m_nOrderType = COrderType::GetCodeByText(order.strType);
     SendDlgItemMessage(IDC_MODIFY_SYMBOL, CB_RESETCONTENT);
     ShowBoxText(IDC_MODIFY_SYMBOL, order.strSymbol, /*bAdd=*/TRUE);
@@ -163,7 +159,6 @@ void CNewModifyOrderDlg::Show(const OPEN_ORDER& order)
     // The market's decimals, as its ticket and order status show them.
     SetPriceField(m_editLimit, IDC_MODIFY_LIMIT, order.bKse ? KSE_PRICE_DECIMALS : US_PRICE_DECIMALS);
     SetPriceField(m_editStop, IDC_MODIFY_STOP, order.bKse ? KSE_PRICE_DECIMALS : US_PRICE_DECIMALS);
-    ShowFigures(order, /*bLoad=*/TRUE);
     SetText(IDC_MODIFY_RIGHT, order.strRight);
     SetText(IDC_MODIFY_OPTION_A, order.strOptionA);
     SetText(IDC_MODIFY_OPTION_B, order.strOptionB);
@@ -174,12 +169,7 @@ void CNewModifyOrderDlg::Show(const OPEN_ORDER& order)
     if (order.contractDate.GetStatus() == COleDateTime::valid)
         m_pickContract.SetTime(order.contractDate);
     CheckDlgButton(IDC_MODIFY_SIDE_OPTION, BST_UNCHECKED);
-    EnableControl(IDC_MODIFY_DURATION, order.nOrder != 0 && !order.bDurationFixed);
-    SetReadOnly(IDC_MODIFY_QUANTITY, !order.bChangeable);
-    const COleDateTime today = GetOrderToday();
-    m_goodTill = order.goodTill.GetStatus() == COleDateTime::valid ? order.goodTill : GoodTillFromDays(today, 1);
-    m_loadedGoodTill = order.goodTill;
-    ApplyValidity(order.nOrder != 0 && order.bChangeable);
+    ShowFields(order, /*bLoad=*/TRUE);
     if (order.nOrder == 0)
         ShowDays(IDC_MODIFY_DAYS, "");
     SetOrder(order);
@@ -187,15 +177,84 @@ void CNewModifyOrderDlg::Show(const OPEN_ORDER& order)
         pClose->SetFocus();
 }
 
-// Grouped as the ticket shows them; an empty figure stays empty.
-BOOL CNewModifyOrderDlg::ShowFigures(const OPEN_ORDER& order, BOOL bLoad)
+std::vector<MODIFY_FIELD> CNewModifyOrderDlg::Fields()
 {
-    BOOL bAll = ShowFigure(IDC_MODIFY_QUANTITY, order.strQuantity, &m_editQuantity, bLoad);
-    bAll = ShowFigure(IDC_MODIFY_LIMIT, order.nOrder != 0 && IsLimitType(m_nOrderType) ? PriceText(order.dLimit) : CString(),
-                      &m_editLimit, bLoad) && bAll;
-    bAll = ShowFigure(IDC_MODIFY_STOP, order.nOrder != 0 && IsStopType(m_nOrderType) ? PriceText(order.dStop) : CString(),
-                      &m_editStop, bLoad) && bAll;
-    return bAll;
+    return {
+        {IDC_MODIFY_SIDE, OS_SIDE, MFK_CHOICE},
+        {IDC_MODIFY_TYPE, OS_ORDER_TYPE, MFK_CHOICE},
+        {IDC_MODIFY_QUANTITY, OS_QUANTITY, MFK_FIGURE},
+        {IDC_MODIFY_LIMIT, OS_LIMIT, MFK_FIGURE},
+        {IDC_MODIFY_STOP, OS_STOP, MFK_FIGURE},
+        {IDC_MODIFY_DURATION, OS_VALIDITY, MFK_CHOICE},
+        {IDC_MODIFY_GOOD_TILL, OS_GOOD_TILL, MFK_DATE},
+        {IDC_MODIFY_DAYS, OS_DAYS, MFK_DAYS},
+    };
+}
+
+CEnhancedEdit* CNewModifyOrderDlg::EditOf(int nId)
+{
+    for (CEnhancedEdit* pEdit : {&m_editQuantity, &m_editLimit, &m_editStop, &m_editDays})
+        if (pEdit->m_hWnd != nullptr && ::GetDlgCtrlID(pEdit->m_hWnd) == nId)
+            return pEdit;
+    return nullptr;
+}
+
+CString CNewModifyOrderDlg::ShownValue(const MODIFY_FIELD& field)
+{
+    switch (field.nKind) {
+    case MFK_FIGURE:
+        if (CEnhancedEdit* pEdit = EditOf(field.nControl))
+            return static_cast<LPCSTR>(field.nSource == OS_QUANTITY ? pEdit->GetPlainText() : pEdit->GetText(/*bStrip=*/TRUE));
+        return GetText(field.nControl);
+    case MFK_CHOICE: {
+        const CString strText = GetBoxText(field.nControl);
+        const int nCode = field.nSource == OS_SIDE         ? CTransactionType::GetCodeByText(strText)
+                          : field.nSource == OS_ORDER_TYPE ? COrderType::GetCodeByText(strText)
+                                                           : COrderDur::GetCodeByText(strText);
+        return Whole(nCode);
+    }
+    default:
+        // The days count to the date: both read as the date.
+        return m_goodTill.GetStatus() == COleDateTime::valid ? m_goodTill.Format("%Y%m%d") : CString();
+    }
+}
+
+// Figures grouped as the ticket shows them, an empty one empty; a choice by its text; the date
+// as the order has it (tomorrow for none), and its days from the exchange's today.
+void CNewModifyOrderDlg::ShowValue(const MODIFY_FIELD& field, const OPEN_ORDER& order)
+{
+    const COleDateTime today = GetOrderToday();
+    switch (field.nSource) {
+    case OS_SIDE: ShowBoxText(IDC_MODIFY_SIDE, order.strSide, FALSE); break;
+    case OS_ORDER_TYPE:
+        ShowBoxText(IDC_MODIFY_TYPE, order.strType, FALSE);
+        m_nOrderType = COrderType::GetCodeByText(order.strType);
+        break;
+    case OS_VALIDITY:
+        ShowBoxText(IDC_MODIFY_DURATION, order.strDuration, /*bAdd=*/TRUE);
+        m_strDuration = GetBoxText(IDC_MODIFY_DURATION);
+        break;
+    case OS_GOOD_TILL:
+        m_goodTill = order.goodTill.GetStatus() == COleDateTime::valid ? order.goodTill : GoodTillFromDays(today, 1);
+        m_loadedGoodTill = order.goodTill;
+        m_pickGoodTill.SetTime(m_goodTill);
+        break;
+    case OS_DAYS:
+        ShowDays(IDC_MODIFY_DAYS, Whole(GoodTillDays(today, m_goodTill)));
+        break;
+    default:
+        ShowFigure(field.nControl, OrderValue(order, field.nSource), EditOf(field.nControl));
+        break;
+    }
+}
+
+// What may be changed: the quantity, the prices of the type, the validity, and the days and
+// date of a dated order.
+void CNewModifyOrderDlg::ApplyOrderFlags(const OPEN_ORDER& order)
+{
+    EnableControl(IDC_MODIFY_DURATION, order.nOrder != 0 && !order.bDurationFixed);
+    SetReadOnly(IDC_MODIFY_QUANTITY, !order.bChangeable);
+    ApplyValidity(order.nOrder != 0 && order.bChangeable);
 }
 
 // The price and validity fields by the loaded type and the chosen duration.
@@ -210,9 +269,10 @@ void CNewModifyOrderDlg::ApplyValidity(BOOL bChangeable)
     const BOOL bDated = bChangeable && COrderDur::GetCodeByText(GetBoxText(IDC_MODIFY_DURATION)) == 1;
     SetReadOnly(IDC_MODIFY_DAYS, !bDated);
     EnableControl(IDC_MODIFY_GOOD_TILL, bDated);
-    if (COrderDur::GetCodeByText(GetBoxText(IDC_MODIFY_DURATION)) != 1)
-        m_goodTill = GoodTillFromDays(GetOrderToday(), 1);
-    UpdateDaysFromDate();
+    // A date stays what it was, the order's or the trader's, while another validity is chosen: it
+    // is sent with none but a dated one. Days the trader typed stay as typed.
+    if (!IsTyped(IDC_MODIFY_DAYS))
+        UpdateDaysFromDate();
 }
 
 // ---- Layout ----------------------------------------------------------------------------------
@@ -298,10 +358,12 @@ BOOL CNewModifyOrderDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case IDC_MODIFY_DURATION:
         if (nCode == CBN_SELCHANGE) {
-            if (!IsChangeable())
+            if (!IsChangeable()) {
                 ShowBoxText(IDC_MODIFY_DURATION, m_strDuration, FALSE);
-            else if (GetBoxText(IDC_MODIFY_DURATION) != m_strDuration)
+            } else if (GetBoxText(IDC_MODIFY_DURATION) != m_strDuration) {
+                MarkTyped(IDC_MODIFY_DURATION);
                 ApplyValidity(TRUE);
+            }
             m_strDuration = GetBoxText(IDC_MODIFY_DURATION);
         }
         return TRUE;
@@ -334,13 +396,18 @@ void CNewModifyOrderDlg::OnDaysLeft()
         return;
     long nDays = 0;
     m_goodTill = GoodTillFromTypedDays(GetOrderToday(), std::labs(m_editDays.GetLong()), FALSE, &nDays);
+    // The date is the days' now: both the trader's.
+    MarkTyped(IDC_MODIFY_GOOD_TILL);
     UpdateDaysFromDate();
+    MarkTyped(IDC_MODIFY_DAYS);
 }
 
 void CNewModifyOrderDlg::OnGoodTillChanged(NMHDR*, LRESULT* pResult)
 {
     m_pickGoodTill.GetTime(m_goodTill);
+    MarkTyped(IDC_MODIFY_GOOD_TILL);
     UpdateDaysFromDate();
+    MarkTyped(IDC_MODIFY_DAYS);
     *pResult = 0;
 }
 
@@ -356,9 +423,8 @@ void CNewModifyOrderDlg::UpdateDaysFromDate()
 
 void CNewModifyOrderDlg::SetReadOnly(int nId, BOOL bReadOnly)
 {
-    for (CEnhancedEdit* pEdit : {&m_editQuantity, &m_editLimit, &m_editStop, &m_editDays})
-        if (pEdit->m_hWnd != nullptr && ::GetDlgCtrlID(pEdit->m_hWnd) == nId)
-            pEdit->SetReadOnly(bReadOnly);
+    if (CEnhancedEdit* pEdit = EditOf(nId))
+        pEdit->SetReadOnly(bReadOnly);
 }
 
 // ---- Requests --------------------------------------------------------------------------------

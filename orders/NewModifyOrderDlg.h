@@ -65,6 +65,8 @@ public:
 
     // The security name of the form's own "RN", for its symbol exactly.
     void OnRN(CServerMessage* pMsg) override;
+    std::vector<MODIFY_FIELD> GetFields() const override { return Fields(); }
+    static std::vector<MODIFY_FIELD> Fields();
 
 protected:
     BOOL OnInitDialog() override;
@@ -75,7 +77,9 @@ protected:
     ORDER_TICKET_SNAPSHOT TakeSnapshot() override;
     const MODIFY_ROAD& GetRoads() const override;
     CString GetSecurityName() const override { return m_strSecurity; }
-    BOOL ShowFigures(const OPEN_ORDER& order, BOOL bLoad) override;
+    CString ShownValue(const MODIFY_FIELD& field) override;
+    void ShowValue(const MODIFY_FIELD& field, const OPEN_ORDER& order) override;
+    void ApplyOrderFlags(const OPEN_ORDER& order) override;
 
 private:
     // Shows the order, or no order for an empty one.
@@ -85,6 +89,7 @@ private:
     void OnDaysLeft();
     void OnNumberLeft(int nId);
     void SetReadOnly(int nId, BOOL bReadOnly);
+    CEnhancedEdit* EditOf(int nId);
 
     CEnhancedEdit m_editQuantity;
     CEnhancedEdit m_editLimit;

@@ -87,12 +87,6 @@ void CSeparateModifyForm::LoadOrder(long nOrder)
 
 void CSeparateModifyForm::Show(const OPEN_ORDER& order)
 {
-    const BOOL bShown = order.nOrder != 0;
-    m_nSide = bShown ? CTransactionType::GetCodeByText(order.strSide) : -1;
-    m_nOrderType = bShown ? COrderType::GetCodeByText(order.strType) : -1;
-    // The odd-lot board's orders have no validity here.
-    m_nValidity = !bShown ? -1 : HasValidity() ? COrderDur::GetCodeByText(order.strDuration) : 0;
-    m_bEditAllowed = order.bChangeable;
     m_strSymbol = order.strSymbol;
     // An option order's security is its series.
     SetSeries(order.series);
@@ -103,40 +97,91 @@ void CSeparateModifyForm::Show(const OPEN_ORDER& order)
     SetText(IDC_SEPARATE_CURRENCY, order.strCurrency);  // none on a KSE order
     SetText(IDC_SEPARATE_OPEN, order.strOpen);
     SetText(IDC_SEPARATE_FILLED, order.strFilled);
-    ShowFigures(order, /*bLoad=*/TRUE);
     CheckDlgButton(IDC_SEPARATE_SIDE_OPTION, GetKeptTicketFlag() ? BST_CHECKED : BST_UNCHECKED);
-    m_editQuantity.SetReadOnly(order.nOrder == 0 || !order.bChangeable);
-    ShowRadios();
-    if (HasValidity()) {
-        const COleDateTime today = GetOrderToday();
-        // The order's own date stays as it was loaded until the user picks another.
-        m_loadedGoodTill = order.goodTill;
-        ShowGoodTill(order.goodTill.GetStatus() == COleDateTime::valid ? order.goodTill : GoodTillFromDays(today, 1));
-        if (order.nOrder == 0)
-            ShowDays(IDC_SEPARATE_DAYS, "");
-        ApplyValidity();
-    }
+    ShowFields(order, /*bLoad=*/TRUE);
+    if (HasValidity() && order.nOrder == 0)
+        ShowDays(IDC_SEPARATE_DAYS, "");
     SetOrder(order);
     if (CWnd* pClose = GetDlgItem(IDC_SEPARATE_CLOSE))
         pClose->SetFocus();
 }
 
-// Each price in the field of its order type, in the market's decimals, never fewer than it has.
-BOOL CSeparateModifyForm::ShowFigures(const OPEN_ORDER& order, BOOL bLoad)
+// Side, type and validity first: the prices and the days follow them.
+std::vector<MODIFY_FIELD> CSeparateModifyForm::GetFields() const
 {
-    BOOL bAll = ShowFigure(IDC_SEPARATE_QUANTITY, order.strQuantity, nullptr, bLoad);
+    std::vector<MODIFY_FIELD> fields = {
+        {IDC_SEPARATE_SIDE_BUY, OS_SIDE, MFK_CHOICE},
+        {IDC_SEPARATE_TYPE_MARKET, OS_ORDER_TYPE, MFK_CHOICE},
+        {IDC_SEPARATE_QUANTITY, OS_QUANTITY, MFK_FIGURE},
+        {IDC_SEPARATE_LIMIT, OS_LIMIT, MFK_FIGURE},
+        {IDC_SEPARATE_STOP, OS_STOP, MFK_FIGURE},
+        {IDC_SEPARATE_SL_LIMIT, OS_LIMIT, MFK_FIGURE},
+        {IDC_SEPARATE_SL_STOP, OS_STOP, MFK_FIGURE},
+    };
+    // The odd-lot board's orders have no validity here.
+    if (HasValidity()) {
+        fields.insert(fields.begin() + 2, {IDC_SEPARATE_VALIDITY_1, OS_VALIDITY, MFK_CHOICE});
+        fields.push_back({IDC_SEPARATE_GOOD_TILL, OS_GOOD_TILL, MFK_DATE});
+        fields.push_back({IDC_SEPARATE_DAYS, OS_DAYS, MFK_DAYS});
+    }
+    return fields;
+}
+
+// Each price in the field of its order type, in the market's decimals, never fewer than it has.
+CString CSeparateModifyForm::PriceFieldText(int nId, const OPEN_ORDER& order) const
+{
     const BOOL bStopLimit = m_nOrderType == STOP_LIMIT && GetDlgItem(IDC_SEPARATE_SL_LIMIT) != nullptr;
     const int nLimitField = bStopLimit ? IDC_SEPARATE_SL_LIMIT : IDC_SEPARATE_LIMIT;
     const int nStopField = bStopLimit ? IDC_SEPARATE_SL_STOP : IDC_SEPARATE_STOP;
-    for (int nId : PRICE_FIELDS) {
-        CString strText;
-        if (nId == nLimitField && IsLimitType(m_nOrderType))
-            strText = FormatPrice(order.dLimit, m_form.nDecimals);
-        else if (nId == nStopField && IsStopType(m_nOrderType))
-            strText = FormatPrice(order.dStop, m_form.nDecimals);
-        bAll = ShowFigure(nId, strText, nullptr, bLoad) && bAll;
+    if (order.nOrder != 0 && nId == nLimitField && IsLimitType(m_nOrderType))
+        return FormatPrice(order.dLimit, m_form.nDecimals);
+    if (order.nOrder != 0 && nId == nStopField && IsStopType(m_nOrderType))
+        return FormatPrice(order.dStop, m_form.nDecimals);
+    return "";
+}
+
+CString CSeparateModifyForm::ShownValue(const MODIFY_FIELD& field)
+{
+    switch (field.nSource) {
+    case OS_SIDE: return Whole(m_nSide);
+    case OS_ORDER_TYPE: return Whole(m_nOrderType);
+    case OS_VALIDITY: return Whole(m_nValidity);
+    case OS_QUANTITY: return static_cast<LPCSTR>(m_editQuantity.GetPlainText());
+    case OS_GOOD_TILL:
+    case OS_DAYS: return m_goodTill.GetStatus() == COleDateTime::valid ? m_goodTill.Format("%Y%m%d") : CString();
+    default: return GetText(field.nControl);
     }
-    return bAll;
+}
+
+void CSeparateModifyForm::ShowValue(const MODIFY_FIELD& field, const OPEN_ORDER& order)
+{
+    const BOOL bShown = order.nOrder != 0;
+    switch (field.nSource) {
+    case OS_SIDE: m_nSide = bShown ? CTransactionType::GetCodeByText(order.strSide) : -1; break;
+    case OS_ORDER_TYPE: m_nOrderType = bShown ? COrderType::GetCodeByText(order.strType) : -1; break;
+    case OS_VALIDITY: m_nValidity = bShown ? COrderDur::GetCodeByText(order.strDuration) : -1; break;
+    case OS_QUANTITY: ShowFigure(field.nControl, order.strQuantity, nullptr); break;
+    case OS_GOOD_TILL:
+        // The order's own date stays as it was loaded until the user picks another.
+        m_loadedGoodTill = order.goodTill;
+        m_goodTill = order.goodTill.GetStatus() == COleDateTime::valid ? order.goodTill : GoodTillFromDays(GetOrderToday(), 1);
+        m_pickGoodTill.SetTime(m_goodTill);
+        break;
+    case OS_DAYS: ShowDays(IDC_SEPARATE_DAYS, Whole(GoodTillDays(GetOrderToday(), m_goodTill))); break;
+    default: ShowFigure(field.nControl, PriceFieldText(field.nControl, order), nullptr); break;
+    }
+}
+
+void CSeparateModifyForm::ApplyOrderFlags(const OPEN_ORDER& order)
+{
+    // The odd-lot board's orders have no validity here.
+    if (!HasValidity())
+        m_nValidity = order.nOrder != 0 ? 0 : -1;
+    m_bEditAllowed = order.bChangeable;
+    m_editQuantity.SetReadOnly(order.nOrder == 0 || !order.bChangeable);
+    ShowRadios();
+    if (HasValidity())
+        ApplyValidity();
 }
 
 void CSeparateModifyForm::ShowRadios()
@@ -177,6 +222,7 @@ BOOL CSeparateModifyForm::OnCommand(WPARAM wParam, LPARAM lParam)
     if (nValidity >= 0) {
         if (nCode == BN_CLICKED && m_bEditAllowed && GetOrderNumber() != 0) {
             m_nValidity = m_form.pValidities[nValidity];
+            MarkTyped(IDC_SEPARATE_VALIDITY_1);
             ApplyValidity();
         }
         ShowRadios();
@@ -185,8 +231,10 @@ BOOL CSeparateModifyForm::OnCommand(WPARAM wParam, LPARAM lParam)
     if (IndexOf(SIDE_RADIOS, static_cast<int>(std::size(SIDE_RADIOS)), nId) >= 0 ||
         IndexOf(TYPE_RADIOS, static_cast<int>(std::size(TYPE_RADIOS)), nId) >= 0) {
         // The order may become a market order; nothing else about side or type changes.
-        if (nCode == BN_CLICKED && nId == IDC_SEPARATE_TYPE_MARKET && GetOrderNumber() != 0)
+        if (nCode == BN_CLICKED && nId == IDC_SEPARATE_TYPE_MARKET && GetOrderNumber() != 0) {
             m_nOrderType = TYPE_CODES[0];
+            MarkTyped(IDC_SEPARATE_TYPE_MARKET);
+        }
         ShowRadios();
         return TRUE;
     }
@@ -218,6 +266,9 @@ void CSeparateModifyForm::OnDaysLeft()
     m_goodTill = date;
     m_pickGoodTill.SetTime(m_goodTill);
     ShowDays(IDC_SEPARATE_DAYS, Whole(nDays));
+    // The date is the days' now: both the trader's.
+    MarkTyped(IDC_SEPARATE_GOOD_TILL);
+    MarkTyped(IDC_SEPARATE_DAYS);
 }
 
 void CSeparateModifyForm::OnGoodTillChanged(NMHDR*, LRESULT* pResult)
@@ -226,6 +277,8 @@ void CSeparateModifyForm::OnGoodTillChanged(NMHDR*, LRESULT* pResult)
     m_pickGoodTill.GetTime(picked);
     const BOOL bLoaded = m_loadedGoodTill.GetStatus() == COleDateTime::valid && picked == m_loadedGoodTill;
     ShowGoodTill(bLoaded ? picked : ClampGoodTillDate(GetOrderToday(), picked, TRUE));
+    MarkTyped(IDC_SEPARATE_GOOD_TILL);
+    MarkTyped(IDC_SEPARATE_DAYS);
     *pResult = 0;
 }
 

@@ -59,6 +59,7 @@ public:
     // missing, its table closed or (KSE) its state refused.
     virtual void LoadOrder(long nOrder);
     const COleDateTime& GetGoodTill() const { return m_goodTill; }
+    std::vector<MODIFY_FIELD> GetFields() const override;
 
 protected:
     explicit CSeparateModifyForm(const SEPARATE_MODIFY_FORM& form);
@@ -75,7 +76,9 @@ protected:
     ORDER_TICKET_SNAPSHOT TakeSnapshot() override;
     const MODIFY_ROAD& GetRoads() const override { return *m_form.pRoads; }
     CString GetSecurityName() const override { return m_strSecurity; }
-    BOOL ShowFigures(const OPEN_ORDER& order, BOOL bLoad) override;
+    CString ShownValue(const MODIFY_FIELD& field) override;
+    void ShowValue(const MODIFY_FIELD& field, const OPEN_ORDER& order) override;
+    void ApplyOrderFlags(const OPEN_ORDER& order) override;
 
 private:
     void Show(const OPEN_ORDER& order);
@@ -83,6 +86,8 @@ private:
     void ShowRadios();
     void ApplyValidity();
     void ShowGoodTill(const COleDateTime& date);
+    // The price a price field shows of the order: its type's, in the market's decimals.
+    CString PriceFieldText(int nId, const OPEN_ORDER& order) const;
     void OnDaysLeft();
     BOOL HasValidity() const { return m_form.nValidities > 0; }
 

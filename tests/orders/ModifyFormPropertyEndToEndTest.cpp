@@ -1,19 +1,24 @@
 // The modify form while another terminal of the trader changes, fills or cancels its order,
-// drawn at random: the other desk's changes of quantity and limit, its fill of part of the order
-// or of all of it and its cancel, the trader's keys in the form's quantity and limit, Modify
-// confirmed in its review, and Modify whose review is open while the other desk changes, fills
-// or cancels the order. The model is what the trader typed and what the server holds. After each
-// step the form shows, in each field, the trader's own text where the trader typed, else the
-// order as the server holds it, with its open and filled parts, and says that the order changed
-// since it opened; an order that ended closed its form with a line telling the end; every change
-// that went out carries exactly what the form showed; and a change reviewed before the other
-// desk's sends nothing. A change back to a quantity the order had at fewer fills reads, in the
+// drawn at random: the other desk's changes of quantity and limit, and of each field the form
+// describes as its order's (its validity, date and days among them), its fill of part of the
+// order or of all of it and its cancel, the trader's keys in the form's quantity, limit and days
+// and the trader's validity, Modify confirmed in its review, and Modify whose review is open
+// while the other desk changes, fills or cancels the order, or changes it back to a quantity it
+// had before. The machine's clock is abroad, its date not the exchange's; the server told its
+// time, or not yet. The model is what the trader typed and what the server holds. After
+// each step the form shows, in each field, the trader's own value where the trader typed, else
+// the order as the server holds it (its days counted from the exchange's day once the server
+// told its time, the machine's before), with its open and filled parts, and says that the order
+// changed since it opened; an order that ended closed its form with a line telling the end;
+// every change that went out carries exactly what the form showed and what its review showed;
+// and a change reviewed before the other desk's sends nothing. A change back to a quantity the order had at fewer fills reads, in the
 // server's lines, as that quantity's old line come late: the form then says that its quantity is
 // in doubt, and a change goes out only with every figure the trader's own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,7 +32,9 @@
 #include "market/DataArray.h"
 #include "market/TableLinks.h"
 #include "orders/NewModifyOrderDlg.h"
+#include "orders/OrderRequests.h"
 #include "orders/ReviewDialog.h"
+#include "refdata/ZorvatTypes.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/common/DialogSteps.h"
 #include "tests/common/Property.h"
@@ -40,10 +47,9 @@ enum { QUANTITY_COL_KSE = 9, LIMIT_COL_KSE = 11, OPEN_COL_KSE = 15, FILLED_COL_K
 const long CANCELLED = 5;
 
 // A resting order of each family: its placing ("%ld" the quantity, "%s" the limit), the other
-// desk's change (then "%s" the order) and cancel of it, where a change carries its quantity and
-// limit, and the server's quotation of its symbol, with the best ask and the shares offered
+// desk's change and cancel of it ("%s" the order), and the server's quotation of its symbol, with the best ask and the shares offered
 // there. The limits drawn stay below the book's, so nothing fills unless the other desk meets
-// the ask. A KSE buy's change carries its side option, as a terminal's does.
+// the ask.
 struct FAMILY
 {
     int nPlace;
@@ -52,8 +58,6 @@ struct FAMILY
     UINT nTable;
     int nQuantityCol, nLimitCol, nFilledCol, nStatusCol;
     const char* pszChange;
-    const char* pszChangeBody;
-    size_t nQuantityField, nLimitField;
     const char *pszCancel, *pszCancelBody;
     const char *pszQuote, *pszQuoteBody;
     long nQuantity;
@@ -61,11 +65,9 @@ struct FAMILY
 };
 const FAMILY FAMILIES[] = {
     {MSG_KR, "||1002|10020|1|1|101|%ld|0|%s||0|||secret", 17, IDS_TABLE_KSE_ORDERS, QUANTITY_COL_KSE, LIMIT_COL_KSE,
-     FILLED_COL_KSE, STATUS_COL_KSE, "KM", "||1002|10020|1|101|%ld|0|%s||0|||%s|secret|||||1", 6, 8, "KC",
-     "||1002|10020|%s||||||||||||||||||||secret", "SQ", "", 400, 796},
+     FILLED_COL_KSE, STATUS_COL_KSE, "KM", "KC", "||1002|10020|%s||||||||||||||||||||secret", "SQ", "", 400, 796},
     {MSG_OR, "1002|10020|1|ALPN|%ld|0|%s||0|||secret", 11, IDS_TABLE_US_ORDERS, QUANTITY_COL_US, LIMIT_COL_US,
-     FILLED_COL_US, STATUS_COL_US, "OM", "1002|10020|1|ALPN|%ld|0|%s||0|||%s|secret", 4, 6, "OC", "1002|10020|%s|secret",
-     "GS", "ALPN", 400, 3100},
+     FILLED_COL_US, STATUS_COL_US, "OM", "OC", "1002|10020|%s|secret", "GS", "ALPN", 400, 3100},
 };
 
 std::string PriceOf(bool bKse, int nLimit)
@@ -76,6 +78,86 @@ std::string PriceOf(bool bKse, int nLimit)
     else
         snprintf(sz, sizeof sz, "%d.%02d", nLimit / 100, nLimit % 100);
     return sz;
+}
+
+// Dates as YYYYMMDD.
+long DaysAfter(long nDate, long nDays)
+{
+    tm day = {};
+    day.tm_year = static_cast<int>(nDate / 10000) - 1900;
+    day.tm_mon = static_cast<int>(nDate / 100 % 100) - 1;
+    day.tm_mday = static_cast<int>(nDate % 100 + nDays);
+    const time_t tDay = timegm(&day);
+    gmtime_r(&tDay, &day);
+    return (day.tm_year + 1900L) * 10000L + (day.tm_mon + 1L) * 100L + day.tm_mday;
+}
+
+long DaysBetween(long nFrom, long nTo)
+{
+    long nDays = 0;
+    while (DaysAfter(nFrom, nDays) < nTo)
+        ++nDays;
+    return nDays;
+}
+
+// A trader abroad: the machine's clock, in the machine's own zone, at an instant near midnight
+// when its date is not Kuwait's (the first such hour from 9 December 2026; none in a zone of
+// Kuwait's own offset, where the two dates are one). The day the machine reads, Kuwait's, and the
+// server's time line telling Kuwait's time then.
+struct ABROAD
+{
+    time_t tNow = 0;
+    long nMachineDay = 0, nExchangeDay = 0;
+    std::string strServerTime;
+};
+
+long DayOfParts(const tm& day)
+{
+    return (day.tm_year + 1900L) * 10000L + (day.tm_mon + 1L) * 100L + day.tm_mday;
+}
+
+const ABROAD& Abroad()
+{
+    static const ABROAD s_abroad = [] {
+        tm start = {};
+        start.tm_year = 2026 - 1900;
+        start.tm_mon = 11;
+        start.tm_mday = 9;
+        ABROAD abroad;
+        for (int nHour = 0; nHour < 48 && abroad.tNow == 0; ++nHour) {
+            const time_t tAt = timegm(&start) + nHour * 3600L + 1800, tKuwait = tAt + 3 * 3600;
+            tm local = {}, kuwait = {};
+            localtime_r(&tAt, &local);
+            gmtime_r(&tKuwait, &kuwait);
+            abroad.nMachineDay = DayOfParts(local);
+            abroad.nExchangeDay = DayOfParts(kuwait);
+            char szTime[40];
+            snprintf(szTime, sizeof szTime, "~TI|0|XC||%d%02d%02d", kuwait.tm_hour, kuwait.tm_min, kuwait.tm_sec);
+            abroad.strServerTime = szTime;
+            if (abroad.nMachineDay != abroad.nExchangeDay || nHour == 47)
+                abroad.tNow = tAt;
+        }
+        return abroad;
+    }();
+    return s_abroad;
+}
+
+struct CAbroadClock : IClockSource
+{
+    time_t GetNow() const override { return Abroad().tNow; }
+    int GetLocalSecondsOfDay() const override
+    {
+        const time_t tNow = Abroad().tNow;
+        tm local = {};
+        localtime_r(&tNow, &local);
+        return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    }
+};
+
+// The combined form's own description of its order's fields.
+std::vector<MODIFY_FIELD> FormFields()
+{
+    return CNewModifyOrderDlg::Fields();
 }
 
 double Number(const std::string& strText)
@@ -98,6 +180,13 @@ struct DESK_MODEL
     long nRead = 0;             // the quantity and limit of the line the terminal takes as the newest
     int nReadLimit = 0;
     long nDoubted = 0;          // a quantity the lines told that may be the order's instead; 0: none
+    int nValidity = 0;          // the order's validity code (0 day, 1 good till a date) and date, 0 none
+    long nDate = 0;
+    int nReadValidity = 0;      // as the line the terminal takes as the newest has them
+    long nReadDate = 0;
+    int nTypedValidity = -1;    // chosen by the trader, -1 for none
+    long nTypedDays = 0;        // typed by the trader, 0 for none
+    long nToday = 0;            // the day the forms count from
     size_t nChanges = 0;        // changes of the order either terminal sent
     size_t nTold = 0;           // the changes the information window told of this order
     size_t nToldAtOpen = 0;     // as many when the form opened: it says the changes since
@@ -114,11 +203,13 @@ struct DESK_MODEL
             nDoubted = nQuantity;
             return false;
         }
-        const bool bChanged = nQuantity != nRead || nLimit != nReadLimit;
+        const bool bChanged = nQuantity != nRead || nLimit != nReadLimit || nValidity != nReadValidity || nDate != nReadDate;
         if (nQuantity != nRead)
             nDoubted = 0;
         nRead = nQuantity;
         nReadLimit = nLimit;
+        nReadValidity = nValidity;
+        nReadDate = nDate;
         return bChanged;
     }
     // The server acknowledged the trader's own change: the order is as changed, in no doubt.
@@ -139,6 +230,12 @@ struct DESK_MODEL
     }
     long ShownQuantity() const { return nTypedQuantity != 0 ? nTypedQuantity : nRead; }
     int ShownLimit() const { return nTypedLimit != 0 ? nTypedLimit : nReadLimit; }
+    int ShownValidity() const { return nTypedValidity >= 0 ? nTypedValidity : nReadValidity; }
+    // The order's date, or the trader's days from today; tomorrow for an order without one.
+    long ShownDate() const
+    {
+        return nTypedDays != 0 ? DaysAfter(nToday, nTypedDays) : nReadDate != 0 ? nReadDate : DaysAfter(nToday, 1);
+    }
     // Modify sends nothing but the doubt while a figure shown is not the trader's.
     bool Refused() const { return nDoubted != 0 && (nTypedQuantity == 0 || nTypedLimit == 0); }
     // The order ended: the trader places another of the family and opens its form on it.
@@ -149,6 +246,7 @@ struct DESK_MODEL
         fresh.nQuantity = FAMILIES[nFamily].nQuantity;
         fresh.nLimit = FAMILIES[nFamily].nLimit;
         fresh.nChanges = nChanges;
+        fresh.nToday = nToday;
         *this = fresh;
         Note();
     }
@@ -173,11 +271,23 @@ struct ModifyFormProperty : COrderStatusSession
             App().OpenModifyOrderUS(atol(strOrder.c_str()));
         PumpPending();
     }
+    CAbroadClock abroad;
     void Start()
     {
         StartTrader(false);
+        GetGlobals()->SetClockSource(&abroad);
         pOther = std::make_unique<COtherTerminal>();
         ASSERT_TRUE(pOther->Open(server.Port()));
+    }
+    // The server told its time, or has not yet: the forms count from the exchange's day then, from
+    // the machine's before.
+    void TellTime(bool bTold, DESK_MODEL* pModel)
+    {
+        GetGlobals()->ForgetClockOffset();
+        if (bTold)
+            App().GetDispatcher().OnServerMessage(Abroad().strServerTime.c_str());
+        PumpPending();
+        pModel->nToday = bTold ? Abroad().nExchangeDay : Abroad().nMachineDay;
     }
     // The model's order placed, as its family's order, and its form open; the last order, still
     // open, cancelled first, so that the account holds no more than it did.
@@ -212,6 +322,52 @@ struct ModifyFormProperty : COrderStatusSession
         snprintf(szBody, sizeof szBody, pszForm, nQuantity, strPrice.c_str(), strOrder.c_str());
         return szBody;
     }
+    // The other desk's change of the order, field by field as the form's own change describes
+    // its body: to that quantity, limit, validity and date (YYYYMMDD, 0 for none).
+    std::string ChangeBody(const DESK_MODEL& m, long nQuantity, int nLimit, int nValidity, long nDate) const
+    {
+        const ORDER_BODY& body = *GetCombinedModifyRoad(m.bKse()).modify.pOrder;
+        std::vector<std::string> fields;
+        for (int i = 0; i < body.nFields; ++i) {
+            const ORDER_FIELD& field = body.pFields[i];
+            std::string strValue;
+            switch (field.nSource) {
+            case OS_USER: strValue = "1002"; break;
+            case OS_ACCOUNT: strValue = "10020"; break;
+            case OS_SIDE: strValue = "1"; break;
+            case OS_SYMBOL: strValue = m.bKse() ? "101" : "ALPN"; break;
+            case OS_QUANTITY: strValue = std::to_string(nQuantity); break;
+            case OS_ORDER_TYPE: strValue = "0"; break;
+            case OS_LIMIT:
+            case OS_LIMIT_TEXT: strValue = PriceOf(m.bKse(), nLimit); break;
+            case OS_VALIDITY: strValue = std::to_string(nValidity); break;
+            case OS_DAYS: strValue = nValidity == 1 ? std::to_string(DaysBetween(m.nToday, nDate)) : ""; break;
+            case OS_GOOD_TILL: strValue = nValidity == 1 ? std::to_string(nDate - 20000000) : ""; break;
+            case OS_ORDER_NUMBER: strValue = strOrder; break;
+            case OS_PASSWORD: strValue = "secret"; break;
+            // A buy's change carries its side option, as a terminal's does (the server refuses one
+            // without it): the box clear, as a ticket leaves it.
+            case OS_TICKET_FLAG:
+            case OS_KEPT_FLAG: strValue = "1"; break;
+            default: continue;      // no stop
+            }
+            if (fields.size() <= static_cast<size_t>(field.nField))
+                fields.resize(static_cast<size_t>(field.nField) + 1);
+            fields[static_cast<size_t>(field.nField)] = strValue;
+        }
+        std::string strBody;
+        for (size_t i = 0; i < fields.size(); ++i)
+            strBody += (i == 0 ? "" : "|") + fields[i];
+        return strBody;
+    }
+    // The field of a request body that carries a source, "" when it has none.
+    static std::string FieldOf(const ORDER_BODY& body, const std::vector<std::string>& fields, int nSource)
+    {
+        for (int i = 0; i < body.nFields; ++i)
+            if (body.pFields[i].nSource == nSource)
+                return static_cast<size_t>(body.pFields[i].nField) < fields.size() ? fields[static_cast<size_t>(body.pFields[i].nField)] : "";
+        return "";
+    }
     void Send(const char* pszMnemonic, const char* pszForm)
     {
         char szBody[160];
@@ -235,8 +391,12 @@ struct ModifyFormProperty : COrderStatusSession
     // the row reads as the model after the change does.
     void DeskChange(const DESK_MODEL& m, long nQuantity, int nLimit, const DESK_MODEL& after)
     {
+        DeskChange(m, nQuantity, nLimit, m.nValidity, m.nDate, after);
+    }
+    void DeskChange(const DESK_MODEL& m, long nQuantity, int nLimit, int nValidity, long nDate, const DESK_MODEL& after)
+    {
         const std::vector<std::string> answer =
-            pOther->Send(Family(m).pszChange, Body(Family(m).pszChangeBody, nQuantity, PriceOf(m.bKse(), nLimit)));
+            pOther->Send(Family(m).pszChange, ChangeBody(m, nQuantity, nLimit, nValidity, nDate));
         if (!PumpUntil([&] { return RowShows(m, after.nRead, after.nReadLimit, after.nFilled) &&
                                     (after.nDoubted == 0 || DoubtedOnForm() == after.nDoubted); }, 5000))
             RC_FAIL("the order's row did not follow the other desk's change; the server answered it:\n" + Joined(answer));
@@ -274,7 +434,7 @@ struct ModifyFormProperty : COrderStatusSession
         long nShares = 0;
         const int nAsk = Ask(m, &nShares);
         if (bWhole) {
-            pOther->Send(Family(m).pszChange, Body(Family(m).pszChangeBody, m.nFilled + 100, PriceOf(m.bKse(), nAsk)));
+            pOther->Send(Family(m).pszChange, ChangeBody(m, m.nFilled + 100, nAsk, m.nValidity, m.nDate));
             return;
         }
         if (nShares > 100)
@@ -321,6 +481,13 @@ struct ModifyFormProperty : COrderStatusSession
         RC_ASSERT(PumpUntil([&] { return ControlText(hForm, nId) == strText; }, 5000));
         PumpPending();
     }
+    // Days typed and left: the form takes them on leaving.
+    void TypeDays(long nDays)
+    {
+        Type(IDC_MODIFY_DAYS, std::to_string(nDays));
+        SetFocus(GetDlgItem(Form(), IDC_MODIFY_CLOSE));
+        PumpPending();
+    }
     size_t Told(const std::string& strWhat) const
     {
         const std::string strInfo = pRun->InfoText(), strLooked = "Order " + strOrder + " was changed " + strWhat;
@@ -336,8 +503,29 @@ struct ModifyFormProperty : COrderStatusSession
         const HWND hForm = Form();
         if (hForm == nullptr)
             RC_FAIL("the modify form closed");
-        RC_ASSERT(Number(ControlText(hForm, IDC_MODIFY_QUANTITY)) == static_cast<double>(m.ShownQuantity()));
-        RC_ASSERT(static_cast<int>(Number(ControlText(hForm, IDC_MODIFY_LIMIT)) * (m.bKse() ? 1 : 100) + 0.5) == m.ShownLimit());
+        const bool bDated = m.ShownValidity() == 1;
+        for (const MODIFY_FIELD& field : FormFields()) {
+            const std::string strShown = ControlText(hForm, field.nControl);
+            switch (field.nSource) {
+            case OS_SIDE: RC_ASSERT(BoxSelection(hForm, field.nControl) == std::string(CTransactionType::GetText(1))); break;
+            case OS_ORDER_TYPE: RC_ASSERT(BoxSelection(hForm, field.nControl) == std::string(COrderType::GetText(0))); break;
+            case OS_QUANTITY: RC_ASSERT(Number(strShown) == static_cast<double>(m.ShownQuantity())); break;
+            case OS_LIMIT: RC_ASSERT(static_cast<int>(Number(strShown) * (m.bKse() ? 1 : 100) + 0.5) == m.ShownLimit()); break;
+            case OS_STOP: RC_ASSERT(strShown.empty()); break;
+            case OS_VALIDITY:
+                RC_ASSERT(BoxSelection(hForm, field.nControl) == std::string(COrderDur::GetText(m.ShownValidity())));
+                break;
+            case OS_GOOD_TILL:
+                if (bDated)
+                    RC_ASSERT(PickerDay(hForm, field.nControl) == m.ShownDate());
+                break;
+            case OS_DAYS:
+                if (bDated)
+                    RC_ASSERT(Number(strShown) == static_cast<double>(DaysBetween(m.nToday, m.ShownDate())));
+                break;
+            default: RC_FAIL("a field the property does not know: " + std::to_string(field.nControl));
+            }
+        }
         RC_ASSERT(Number(ControlText(hForm, IDC_MODIFY_OPEN)) == static_cast<double>(m.nRead - m.nFilled));
         RC_ASSERT(Number(ControlText(hForm, IDC_MODIFY_FILLED)) == static_cast<double>(m.nFilled));
         RC_ASSERT(Count(Family(m).pszChange) == m.nChanges);
@@ -347,6 +535,12 @@ struct ModifyFormProperty : COrderStatusSession
             RC_ASSERT(PumpUntil([&] { return DoubtedOnForm() == m.nDoubted; }, 5000));
         else
             RC_ASSERT(ControlText(hForm, IDC_MODIFY_NOTICE).empty() == (m.nTold == m.nToldAtOpen));
+    }
+    static long PickerDay(HWND hDlg, int nId)
+    {
+        SYSTEMTIME st = {};
+        SendMessageA(GetDlgItem(hDlg, nId), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+        return st.wYear * 10000L + st.wMonth * 100L + st.wDay;
     }
     // The quantity the form's notice holds in doubt ("Quantity 500 or 900? …"); 0 for none.
     long DoubtedOnForm() const
@@ -390,6 +584,64 @@ struct ChangedElsewhere : DeskCommand
         s.Check(after);
     }
     void show(std::ostream& os) const override { os << "changed elsewhere to " << nQuantity << " at -" << nLimit; }
+};
+
+// The other desk changes one field of the order, drawn from the form's description of its fields:
+// to another quantity or limit, to the other validity, or to another date (good till it then).
+// The server keeps an order's side and type, and a limit order has no stop.
+struct FieldChangedElsewhere : DeskCommand
+{
+    size_t nField;
+    int nWhich;
+    FieldChangedElsewhere()
+        : FieldChangedElsewhere(*rc::gen::inRange<size_t>(0, FormFields().size()), *rc::gen::inRange(0, 4))
+    {
+    }
+    FieldChangedElsewhere(size_t nFieldAt, int nValue) : nField(nFieldAt), nWhich(nValue) {}
+    int Source() const { return FormFields()[nField].nSource; }
+    // The order as the other desk leaves it.
+    DESK_MODEL Changed(const DESK_MODEL& m) const
+    {
+        DESK_MODEL after = m;
+        switch (Source()) {
+        case OS_QUANTITY: after.nQuantity = 100 + 200L * nWhich; break;
+        case OS_LIMIT: after.nLimit = FAMILIES[m.nFamily].nLimit - (nWhich + 1) * (m.bKse() ? 2 : 20); break;
+        case OS_VALIDITY:
+            after.nValidity = 1 - m.nValidity;
+            after.nDate = after.nValidity == 1 ? DaysAfter(m.nToday, 2 + 3L * nWhich) : 0;
+            break;
+        case OS_GOOD_TILL:
+        case OS_DAYS:
+            after.nValidity = 1;
+            after.nDate = DaysAfter(m.nToday, 2 + 3L * nWhich + (Source() == OS_DAYS ? 1 : 0));
+            break;
+        default: break;
+        }
+        return after;
+    }
+    void checkPreconditions(const DESK_MODEL& m) const override
+    {
+        const DESK_MODEL after = Changed(m);
+        RC_PRE(after.nQuantity > m.nFilled && (after.nQuantity != m.nQuantity || after.nLimit != m.nLimit ||
+                                               after.nValidity != m.nValidity || after.nDate != m.nDate));
+    }
+    void apply(DESK_MODEL& m) const override
+    {
+        m = Changed(m);
+        ++m.nChanges;
+        if (m.Note())
+            ++m.nTold;
+    }
+    void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
+    {
+        RC_LOG() << (m.bKse() ? "KSE " : "US ") << m.nQuantity << "/" << m.nFilled << ": " << rc::toString(*this) << std::endl;
+        DESK_MODEL after = m;
+        apply(after);
+        const DESK_MODEL changed = Changed(m);
+        s.DeskChange(m, changed.nQuantity, changed.nLimit, changed.nValidity, changed.nDate, after);
+        s.Check(after);
+    }
+    void show(std::ostream& os) const override { os << "field " << FormFields()[nField].nControl << " changed elsewhere, " << nWhich; }
 };
 
 // The other desk fills 100 of the order, fills it whole, or cancels it.
@@ -465,9 +717,79 @@ struct Typed : DeskCommand
     void show(std::ostream& os) const override { os << "typed " << (bLimit ? "limit " : "quantity ") << nValue; }
 };
 
+// The trader chooses the other validity; or types days into a dated order's days and leaves them.
+struct ValidityChosen : DeskCommand
+{
+    void checkPreconditions(const DESK_MODEL& m) const override { RC_PRE(m.nDoubted == 0); }
+    void apply(DESK_MODEL& m) const override { m.nTypedValidity = 1 - m.ShownValidity(); }
+    void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
+    {
+        RC_LOG() << (m.bKse() ? "KSE " : "US ") << m.nQuantity << "/" << m.nFilled << ": " << rc::toString(*this) << std::endl;
+        ChooseItem(s.Form(), IDC_MODIFY_DURATION, std::string(COrderDur::GetText(1 - m.ShownValidity())));
+        PumpPending();
+        DESK_MODEL after = m;
+        apply(after);
+        s.Check(after);
+    }
+    void show(std::ostream& os) const override { os << "validity chosen"; }
+};
+
+struct DaysTyped : DeskCommand
+{
+    long nDays;
+    DaysTyped() : DaysTyped(*rc::gen::element<long>(3, 11, 40)) {}
+    explicit DaysTyped(long nTyped) : nDays(nTyped) {}
+    void checkPreconditions(const DESK_MODEL& m) const override { RC_PRE(m.ShownValidity() == 1 && m.nDoubted == 0); }
+    void apply(DESK_MODEL& m) const override { m.nTypedDays = nDays; }
+    void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
+    {
+        RC_LOG() << (m.bKse() ? "KSE " : "US ") << m.nQuantity << "/" << m.nFilled << ": " << rc::toString(*this) << std::endl;
+        s.TypeDays(nDays);
+        DESK_MODEL after = m;
+        apply(after);
+        s.Check(after);
+    }
+    void show(std::ostream& os) const override { os << "typed days " << nDays; }
+};
+
+// The trader opens the form on its order again, closed or still open: it shows the order as it
+// stands, with what was typed gone; a quantity in doubt is told once.
+struct Reopened : DeskCommand
+{
+    bool bClosed;
+    Reopened() : Reopened(*rc::gen::arbitrary<bool>()) {}
+    explicit Reopened(bool bClosedFirst) : bClosed(bClosedFirst) {}
+    void apply(DESK_MODEL& m) const override
+    {
+        m.nTypedQuantity = m.nTypedLimit = 0;
+        m.nTypedValidity = -1;
+        m.nTypedDays = 0;
+        m.nToldAtOpen = m.nTold;
+    }
+    void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
+    {
+        RC_LOG() << (m.bKse() ? "KSE " : "US ") << m.nQuantity << "/" << m.nFilled << ": " << rc::toString(*this) << std::endl;
+        if (bClosed) {
+            s.App().GetModifyOrderForm()->SendMessage(WM_CLOSE);
+            PumpPending();
+            if (s.Form() != nullptr)
+                RC_FAIL("the form stayed open");
+        }
+        const size_t nDoubtsBefore = s.ToldInDoubt();
+        s.Open(m);
+        PumpFor(100);
+        RC_ASSERT(s.ToldInDoubt() == nDoubtsBefore + (m.nDoubted != 0 ? 1 : 0));
+        DESK_MODEL after = m;
+        apply(after);
+        s.Check(after);
+    }
+    void show(std::ostream& os) const override { os << (bClosed ? "closed and opened again" : "opened again"); }
+};
+
 // Modify, the review confirmed; the other desk may change, fill or cancel the order while the
-// review is open, and then nothing goes out.
-enum { NOTHING_ELSEWHERE, CHANGED_IN_REVIEW, FILLED_IN_REVIEW, CANCELLED_IN_REVIEW };
+// review is open, or change it back to a quantity it had at fewer fills, which the terminal
+// cannot tell from an old line come late: then nothing goes out.
+enum { NOTHING_ELSEWHERE, CHANGED_IN_REVIEW, FILLED_IN_REVIEW, CANCELLED_IN_REVIEW, CHANGED_BACK_IN_REVIEW };
 
 struct Modified : DeskCommand
 {
@@ -475,21 +797,34 @@ struct Modified : DeskCommand
     long nQuantity;
     Modified()
         : Modified(*rc::gen::element<int>(NOTHING_ELSEWHERE, NOTHING_ELSEWHERE, CHANGED_IN_REVIEW, CHANGED_IN_REVIEW,
-                                          FILLED_IN_REVIEW, CANCELLED_IN_REVIEW),
+                                          FILLED_IN_REVIEW, CANCELLED_IN_REVIEW, CHANGED_BACK_IN_REVIEW,
+                                          CHANGED_BACK_IN_REVIEW),
                    *rc::gen::element<long>(100, 900))
     {
     }
     Modified(int nWhat, long nQuantityElsewhere) : nElsewhere(nWhat), nQuantity(nQuantityElsewhere) {}
-    long Elsewhere(const DESK_MODEL& m) const { return nQuantity == m.nQuantity ? nQuantity + 100 : nQuantity; }
+    long Elsewhere(const DESK_MODEL& m) const
+    {
+        if (nElsewhere != CHANGED_BACK_IN_REVIEW)
+            return nQuantity == m.nQuantity ? nQuantity + 100 : nQuantity;
+        // A quantity the order had at fewer fills than the one it has now.
+        for (const auto& [nHad, nAtFills] : m.firstFilled)
+            if (nHad != m.nRead && nHad > m.nFilled && nAtFills < m.firstFilled.at(m.nRead))
+                return nHad;
+        return 0;
+    }
     void checkPreconditions(const DESK_MODEL& m) const override
     {
-        // The server takes no quantity within the part filled; a Modify refused opens no review;
-        // a change in the review that the terminal cannot tell from an old line is drawn outside it.
+        // The server takes no quantity within the part filled, nor a date of a day gone; a Modify
+        // refused opens no review.
         RC_PRE(m.ShownQuantity() > m.nFilled && (nElsewhere == NOTHING_ELSEWHERE || !m.Refused()));
-        if (nElsewhere == CHANGED_IN_REVIEW) {
+        if (nElsewhere == CHANGED_IN_REVIEW || nElsewhere == CHANGED_BACK_IN_REVIEW) {
             DESK_MODEL changed = m;
             changed.nQuantity = Elsewhere(m);
-            RC_PRE(Elsewhere(m) > m.nFilled && changed.Note());
+            // A change the terminal cannot tell from an old line is drawn as the change back; the
+            // change back leaves a figure the trader did not type.
+            RC_PRE(Elsewhere(m) > m.nFilled && changed.Note() == (nElsewhere == CHANGED_IN_REVIEW));
+            RC_PRE(nElsewhere == CHANGED_IN_REVIEW || changed.Refused());
         }
     }
     void apply(DESK_MODEL& m) const override
@@ -507,11 +842,19 @@ struct Modified : DeskCommand
             m.nQuantity = Elsewhere(m);
             m.nTold += 2;       // the change, and that nothing went out
             m.Note();
+        } else if (nElsewhere == CHANGED_BACK_IN_REVIEW) {
+            // Only the other desk's change went out; the form says the quantity is in doubt.
+            m.nQuantity = Elsewhere(m);
+            m.Note();
         } else {
             // The form closes with its acknowledgement and opens again on the order as changed.
             m.nQuantity = m.ShownQuantity();
             m.nLimit = m.ShownLimit();
+            m.nValidity = m.ShownValidity();
+            m.nDate = m.nValidity == 1 ? m.ShownDate() : 0;
             m.nTypedQuantity = m.nTypedLimit = 0;
+            m.nTypedValidity = -1;
+            m.nTypedDays = 0;
             m.nToldAtOpen = m.nTold;
             m.Acknowledged();
         }
@@ -536,7 +879,7 @@ struct Modified : DeskCommand
         RunDialogSteps({{IDC_REVIEW_PASSWORD, [&](HWND h) {
                            // A failure here is told after the review, not lost in its timer.
                            try {
-                             if (nElsewhere == CHANGED_IN_REVIEW) {
+                             if (nElsewhere == CHANGED_IN_REVIEW || nElsewhere == CHANGED_BACK_IN_REVIEW) {
                                  DESK_MODEL changed = m;
                                  changed.nQuantity = Elsewhere(m);
                                  changed.Note();
@@ -563,17 +906,28 @@ struct Modified : DeskCommand
             RC_FAIL("in the review: " + strStepFailed);
         DESK_MODEL after = m;
         apply(after);
-        if (nElsewhere == CHANGED_IN_REVIEW) {
+        if (nElsewhere == CHANGED_IN_REVIEW || nElsewhere == CHANGED_BACK_IN_REVIEW) {
             PumpFor(300);
         } else if (nElsewhere != NOTHING_ELSEWHERE) {
             s.CheckEnded(&after, nInfoBefore, nElsewhere == FILLED_IN_REVIEW);
         } else {
             // What went out is what the form showed: the trader's text, else the order's.
             RC_ASSERT(PumpUntil([&] { return s.RowShows(m, after.nRead, after.nReadLimit, m.nFilled) && s.Form() == nullptr; }, 5000));
+            // Each field by the form's own request descriptions: the change carries what the form
+            // showed, and what its review showed, the preview's.
+            const ORDER_ROAD& road = GetCombinedModifyRoad(m.bKse()).modify;
             const std::vector<std::string> body = BodyOf(s.Requests({s.Family(m).pszChange}).back());
-            RC_ASSERT(body.size() > s.Family(m).nLimitField);
-            RC_ASSERT(body[s.Family(m).nQuantityField] == std::to_string(m.ShownQuantity()));
-            RC_ASSERT(static_cast<int>(Number(body[s.Family(m).nLimitField]) * (m.bKse() ? 1 : 100) + 0.5) == m.ShownLimit());
+            const std::vector<std::string> preview = BodyOf(s.Requests({GetMessageMnemonic(road.pCheck->nType)}).back());
+            const bool bDated = m.ShownValidity() == 1;
+            RC_ASSERT(s.FieldOf(*road.pOrder, body, OS_QUANTITY) == std::to_string(m.ShownQuantity()));
+            for (int nLimit : {OS_LIMIT, OS_LIMIT_TEXT})
+                if (!s.FieldOf(*road.pOrder, body, nLimit).empty())
+                    RC_ASSERT(static_cast<int>(Number(s.FieldOf(*road.pOrder, body, nLimit)) * (m.bKse() ? 1 : 100) + 0.5) == m.ShownLimit());
+            RC_ASSERT(s.FieldOf(*road.pOrder, body, OS_VALIDITY) == std::to_string(m.ShownValidity()));
+            RC_ASSERT(s.FieldOf(*road.pOrder, body, OS_DAYS) == (bDated ? std::to_string(DaysBetween(m.nToday, m.ShownDate())) : ""));
+            RC_ASSERT(s.FieldOf(*road.pOrder, body, OS_GOOD_TILL) == (bDated ? std::to_string(m.ShownDate() - 20000000) : ""));
+            for (int nSource : {OS_SIDE, OS_SYMBOL, OS_QUANTITY, OS_ORDER_TYPE, OS_VALIDITY, OS_DAYS, OS_GOOD_TILL, OS_ORDER_NUMBER})
+                RC_ASSERT(s.FieldOf(*road.pOrder, body, nSource) == s.FieldOf(*road.pCheck, preview, nSource));
             s.Open(m);
         }
         s.Check(after);
@@ -583,17 +937,21 @@ struct Modified : DeskCommand
         os << "modified";
         if (nElsewhere == CHANGED_IN_REVIEW)
             os << ", changed elsewhere to " << nQuantity << " in its review";
+        else if (nElsewhere == CHANGED_BACK_IN_REVIEW)
+            os << ", changed back elsewhere in its review";
         else if (nElsewhere != NOTHING_ELSEWHERE)
             os << (nElsewhere == FILLED_IN_REVIEW ? ", filled" : ", cancelled") << " elsewhere in its review";
     }
 };
 
 // A sequence the property found, kept as it shrank.
-void Replay(ModifyFormProperty& s, int nFamily, const std::vector<std::shared_ptr<const DeskCommand>>& commands)
+void Replay(ModifyFormProperty& s, int nFamily, const std::vector<std::shared_ptr<const DeskCommand>>& commands,
+            bool bTold = true)
 {
     try {
         DESK_MODEL model;
         model.nFamily = nFamily;
+        s.TellTime(bTold, &model);
         s.Begin(&model);
         for (const auto& pCommand : commands) {
             pCommand->checkPreconditions(model);
@@ -612,8 +970,11 @@ TEST_F(ModifyFormProperty, TheFormFollowsItsOrderAndSendsOnlyWhatTheTraderSawOrT
     TB_CHECK_PROPERTY(6, [this] {
         DESK_MODEL model;
         model.nFamily = *rc::gen::element(0, 1);
+        TellTime(*rc::gen::arbitrary<bool>(), &model);
         Begin(&model);
-        rc::state::check(model, *this, rc::state::gen::execOneOfWithArgs<ChangedElsewhere, EndedElsewhere, Typed, Modified>());
+        rc::state::check(model, *this,
+                         rc::state::gen::execOneOfWithArgs<ChangedElsewhere, FieldChangedElsewhere, EndedElsewhere, Typed,
+                                                           ValidityChosen, DaysTyped, Reopened, Modified>());
     });
 }
 
@@ -641,4 +1002,15 @@ TEST_F(ModifyFormProperty, AQuantityChangedBackAtAsManyFillsIsInDoubtUntilTheTra
                       std::make_shared<Typed>(false, 5),
                       std::make_shared<Modified>(NOTHING_ELSEWHERE, 100), std::make_shared<Typed>(true, 1),
                       std::make_shared<Modified>(NOTHING_ELSEWHERE, 100)});
+}
+
+// A quantity in doubt, and the form opened on its order again: the doubt is told once more, not
+// twice; what the trader typed is gone.
+TEST_F(ModifyFormProperty, AFormOpenedAgainOnAQuantityInDoubtTellsItOnce)
+{
+    Start();
+    Replay(*this, 0, {std::make_shared<ChangedElsewhere>(700, 0), std::make_shared<EndedElsewhere>(PART_FILLED),
+                      std::make_shared<ChangedElsewhere>(500, 0), std::make_shared<Typed>(true, 1),
+                      std::make_shared<ChangedElsewhere>(700, 2), std::make_shared<Reopened>(false),
+                      std::make_shared<Reopened>(true)});
 }

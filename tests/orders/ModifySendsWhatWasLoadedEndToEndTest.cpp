@@ -1,7 +1,8 @@
 // The modify forms send an order as it was loaded, but for what the trader changed: the quantity
 // typed and Tab pressed up to Modify, through the days field and the prices, leaves the order's
 // good-till date (174 days on, or a Saturday) and its prices as they were; Cancel order reviews
-// the order as the form shows it.
+// the order as the form shows it. Once the order's date is a day gone, Modify says so and sends
+// nothing, and Cancel order still reviews it.
 #include <string>
 #include <vector>
 
@@ -121,6 +122,26 @@ TEST_F(LoadedSession, TabToModifySendsTheOrderAsLoadedAndCancelReviewsIt)
         EXPECT_EQ(c.sent[0].substr(0, 2), strLimit.substr(0, 2)) << "the order's limit price";
         EXPECT_EQ(std::string(LoadMarketText(7293)), strTitle);
         EXPECT_EQ(std::vector<std::string>(c.none.size()), figures) << "no figure made up as 0";
+
+        // The day after the order's date: Modify says so, and sends nothing; Cancel order still
+        // reviews the order.
+        const std::string strDate = c.sent[4];
+        clock.tNow = LocalMorning(2000 + atoi(strDate.substr(0, strDate.size() - 4).c_str()),
+                                  atoi(strDate.substr(strDate.size() - 4, 2).c_str()), atoi(strDate.substr(strDate.size() - 2).c_str()) + 1);
+        hForm = Open(c, strOrder);
+        const size_t nPreviews = Count(c.pszPreview), nInfo = pRun->InfoText().size();
+        ClickControl(hForm, nModify);
+        PumpFor(200);
+        EXPECT_EQ(nPreviews, Count(c.pszPreview));
+        const std::string strTold = pRun->InfoText().substr(nInfo);
+        EXPECT_NE(std::string::npos, strTold.find("Not sent: the good-till date " + std::string(c.pszReviewed) + " lies before today"))
+            << strTold;
+        EXPECT_EQ(std::string::npos, strTold.find("cannot be sent")) << strTold;
+        RunDialogSteps({{IDC_REVIEW_PASSWORD, [](HWND h) { ClickControl(h, IDCANCEL); }}});
+        ClickControl(hForm, c.nForm == 0 ? IDC_MODIFY_CANCEL : IDC_SEPARATE_CANCEL);
+        EXPECT_TRUE(PumpUntil([] { return FinishedSteps(); })) << pRun->InfoText();
+        ClearDialogSteps();
+        clock.tNow = LocalMorning(2026, 12, 9);
         Frame(c)->SendMessage(WM_CLOSE);
     }
 }

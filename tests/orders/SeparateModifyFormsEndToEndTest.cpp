@@ -4,7 +4,7 @@
 // the acknowledgement closes the form and the row takes the new quantity; Cancel order reviews
 // with nothing on the wire and sends the cancel. Bodies are compared field by field with tables
 // written from the message layouts. A dated order's good-till keeps off weekends: loaded or
-// typed, a Saturday or Sunday steps back to the Friday.
+// typed, a Saturday or Sunday steps back to the Friday; changed elsewhere, the form follows it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -164,6 +164,17 @@ TEST_F(SeparateModifySession, EachFormModifiesAndCancelsItsOrder)
         pForm = Open(c, strCancelled);
         ASSERT_NE(nullptr, pForm);
         PumpFor(200);
+        if (c.bDated) {
+            // Changed elsewhere to good till Tuesday 22/12: the date and its days follow, told.
+            const std::string strTill = static_cast<LPCSTR>(ConvertDisplayDateField("20261222", 24));
+            const std::string strBody = c.pszModify == std::string("OM")
+                                            ? "1002|10020|1|ALPN|100|0|30.00||1|13|" + strTill + "|" + strCancelled + "|secret"
+                                            : "||1002|10020|1|101|100|0|800||1|13|" + strTill + "|" + strCancelled + "|secret";
+            App().SendRequest(c.pszModify == std::string("OM") ? MSG_OM : MSG_KM, strBody.c_str());
+            ASSERT_TRUE(PumpUntil([&] { return pForm->GetGoodTill() == COleDateTime(2026, 12, 22, 0, 0, 0); })) << pRun->InfoText();
+            EXPECT_EQ("13", ControlText(pForm->m_hWnd, IDC_SEPARATE_DAYS));
+            EXPECT_NE(std::string::npos, pRun->InfoText().find("Order " + strCancelled + " was changed meanwhile")) << pRun->InfoText();
+        }
         size_t nWhileReviewed = 0;
         std::string strReviewedQuantity;
         AnswerReview([&](HWND h) {
