@@ -1014,3 +1014,13 @@ TEST_F(ModifyFormProperty, AFormOpenedAgainOnAQuantityInDoubtTellsItOnce)
                       std::make_shared<ChangedElsewhere>(700, 2), std::make_shared<Reopened>(false),
                       std::make_shared<Reopened>(true)});
 }
+
+// A KSE order partly filled and changed elsewhere to 500, then, while the trader's Modify is in
+// its review, changed back to a quantity it had before the fill: the quantity comes into doubt
+// while the review is open, and OK sends nothing.
+TEST_F(ModifyFormProperty, AQuantityChangedBackWhileItsReviewIsOpenSendsNothingAtOk)
+{
+    Start();
+    Replay(*this, 0, {std::make_shared<ChangedElsewhere>(700, 0), std::make_shared<EndedElsewhere>(PART_FILLED),
+                      std::make_shared<ChangedElsewhere>(500, 0), std::make_shared<Modified>(CHANGED_BACK_IN_REVIEW, 100)});
+}
