@@ -647,7 +647,8 @@ TEST(BrowserEngine, AProgramThatShowedAPageStopsTheEngineAsItEnds)
         GTEST_SKIP() << "no web engine in this build";
     char szSelf[4096] = "";
     ASSERT_GT(readlink("/proc/self/exe", szSelf, sizeof szSelf - 1), 0);
-    const std::string strCommand = std::string("TB_BROWSER_END_CHILD=1 '") + szSelf +
+    // The child runs this test alone, whatever share of the tests this process runs.
+    const std::string strCommand = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX TB_BROWSER_END_CHILD=1 '") + szSelf +
                                    "' --gtest_filter=BrowserEngine.AProgramThatShowedAPageStopsTheEngineAsItEnds 2>&1";
     FILE* pChild = popen(strCommand.c_str(), "r");
     ASSERT_NE(nullptr, pChild);
