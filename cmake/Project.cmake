@@ -50,9 +50,11 @@ function(tb_test_program name)
     target_compile_definitions(${name} PRIVATE
         TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TB_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    # Every test program fails a test in which a dialog opens inside a server line's handler.
+    # Every test program fails a test in which a dialog opens inside a server line's handler, and
+    # ends its web engine before main returns, as the terminal does.
     if(NOT TARGET tb_test_checks)
-        add_library(tb_test_checks OBJECT ${PROJECT_SOURCE_DIR}/tests/common/ModalInLineCheck.cpp)
+        add_library(tb_test_checks OBJECT ${PROJECT_SOURCE_DIR}/tests/common/ModalInLineCheck.cpp
+                    ${PROJECT_SOURCE_DIR}/tests/common/EngineEnd.cpp)
         target_link_libraries(tb_test_checks PUBLIC platform_win GTest::gtest)
         tb_warnings(tb_test_checks)
     endif()

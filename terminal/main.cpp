@@ -30,7 +30,11 @@ int main(int argc, char** argv)
     if (!app.InitApplication() || !app.InitInstance()) {
         fprintf(stderr, "terminal: start-up failed\n");
         app.ExitInstance();
+        TbEndQtPlatform();
         return 1;
     }
-    return app.Run();
+    const int nResult = app.Run();
+    // The display's engine runs threads of its own: they stop before the libraries are torn down.
+    TbEndQtPlatform();
+    return nResult;
 }

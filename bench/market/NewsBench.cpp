@@ -119,5 +119,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     delete s_pRoad;
     benchmark::Shutdown();
+    TbEndQtPlatform();      // the display's engine stops before the libraries are torn down
     return 0;
 }

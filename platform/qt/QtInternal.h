@@ -86,3 +86,5 @@ BOOL TbQtMdiClientView(HWND hClient, RECT* prcView);
 struct ITbWebEngine;
 void TbQtPrepareWebEngine();
 ITbWebEngine* TbQtWebEngine();
+// Ends the engine for good (its pages, its profile, its threads); null from TbQtWebEngine after.
+void TbQtEndWebEngine();

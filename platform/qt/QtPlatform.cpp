@@ -166,6 +166,14 @@ BOOL TbInitQtPlatform(int* pArgc, char** argv)
     return TRUE;
 }
 
+void TbEndQtPlatform()
+{
+#ifdef TB_HAVE_WEB_ENGINE
+    if (TbIsUiThread() && QCoreApplication::instance())
+        TbQtEndWebEngine();
+#endif
+}
+
 // Qt's own: the shortcut map tried with a key before the key goes to its widget, as the window
 // system's keys are.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* pObject, ulong nTimestamp, int nKey,

@@ -10,6 +10,10 @@ class CTbPixelBuffer;
 // event loop, the font engine, the image codecs and sound as the layer's display. Call once on
 // the user-interface thread before the first window is created. FALSE when Qt cannot start.
 BOOL TbInitQtPlatform(int* pArgc, char** argv);
+// Ends what of the display runs threads of its own (the web engine: its pages go, browsers made
+// later stand on the rich-text view), so that none runs on while the program's libraries are torn
+// down after main returns. Call as the program ends, before main returns.
+void TbEndQtPlatform();
 // Screen geometry of a window's surface on the display (a top-level window's client area), for
 // tests that drive the display; FALSE for a window without a surface.
 BOOL TbQtGetSurfaceGeometry(HWND hWnd, RECT* pRect);

@@ -15,12 +15,17 @@
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include "platform/qt/QtInternal.h"
 #include "platform/win/kernel/CodePage.h"
 #include "platform/win/user/MessageBox.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WebEngine.h"
+
+// Qt's own: the routines it runs as the application object ends, among them the engine's end.
+Q_CORE_EXPORT void qt_call_post_routines();
 
 namespace {
 // setHtml carries the document in a data: address, which the engine refuses past 2 MB (and
@@ -34,6 +39,27 @@ BOOL IsFetched(const QUrl& url)
         if (url.scheme().compare(QLatin1String(pszScheme), Qt::CaseInsensitive) == 0)
             return TRUE;
     return FALSE;
+}
+
+// Every page of the engine made here (a view's or a caught window's), so that the engine can end
+// with none left.
+std::vector<QPointer<QObject>>& Made()
+{
+    static std::vector<QPointer<QObject>>* s_pMade = new std::vector<QPointer<QObject>>;
+    return *s_pMade;
+}
+
+void Made(QObject* pObject)
+{
+    std::vector<QPointer<QObject>>& made = Made();
+    made.erase(std::remove(made.begin(), made.end(), nullptr), made.end());
+    made.push_back(pObject);
+}
+
+QPointer<QWebEngineProfile>& ProfileSlot()
+{
+    static QPointer<QWebEngineProfile> s_pProfile;
+    return s_pProfile;
 }
 
 // A page a script opened: it lives only until it knows its address, which then goes to the
@@ -97,7 +123,9 @@ protected:
     {
         if (!m_pSink)
             return nullptr;
-        return new CPopupCatcher(profile(), m_pSink);
+        auto* pCatcher = new CPopupCatcher(profile(), m_pSink);
+        Made(pCatcher);
+        return pCatcher;
     }
     // A page's dialogs are the layer's message boxes over the browser's window, so they wait in
     // the layer's loop like every other; silent, none shows. A prompt has no such box: refused.
@@ -134,10 +162,10 @@ public:
 // The engine's off-the-record profile: nothing a page leaves behind reaches the disk.
 QWebEngineProfile* Profile()
 {
-    static QPointer<QWebEngineProfile> s_pProfile;
-    if (!s_pProfile)
-        s_pProfile = new QWebEngineProfile(qApp);
-    return s_pProfile;
+    QPointer<QWebEngineProfile>& pProfile = ProfileSlot();
+    if (!pProfile)
+        pProfile = new QWebEngineProfile(qApp);
+    return pProfile;
 }
 
 class CQtWebView : public ITbWebView
@@ -147,6 +175,7 @@ public:
     {
         m_pView = new QWebEngineView(pWindow);
         m_pPage = new CWebPage(Profile(), m_pView, hWnd);
+        Made(m_pView);      // its page goes with it
         m_pPage->m_pSink = std::move(pSink);
         m_pBlocker = new CRemoteBlocker(m_pPage);
         m_pView->setPage(m_pPage);
@@ -266,6 +295,7 @@ public:
             return nullptr;
         return new CQtWebView(pWindow, hWnd, std::move(pSink));
     }
+    void End() override { TbQtEndWebEngine(); }
 };
 }  // namespace
 
@@ -275,8 +305,39 @@ void TbQtPrepareWebEngine()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+namespace {
+bool s_bEnded = false;
+}
+
+// The engine runs threads of its own. Left running after main returned, while the libraries'
+// objects were torn down, they used memory that teardown freed, and now and then the program
+// aborted as it ended. So it ends before, as it would with the application object: its pages,
+// its profile, then Qt's end-of-application routines, which stop its threads. It cannot start
+// again: browsers made later stand on the rich-text view.
+void TbQtEndWebEngine()
+{
+    if (s_bEnded)
+        return;
+    s_bEnded = true;
+    TbSetWebEngine(nullptr);
+    if (!ProfileSlot())
+        return;     // it never started
+    // A view leaves the screen whole before it goes: hidden in its own teardown, it hands the
+    // keys on from a half-destroyed page.
+    for (QPointer<QObject>& p : Made())
+        if (p && p->isWidgetType())
+            static_cast<QWidget*>(p.data())->hide();
+    for (QPointer<QObject>& p : Made())
+        delete p.data();
+    Made().clear();
+    delete ProfileSlot().data();
+    qt_call_post_routines();
+}
+
 ITbWebEngine* TbQtWebEngine()
 {
+    if (s_bEnded)
+        return nullptr;
     // The engine runs its pages in helper processes; without the helper it cannot start (and
     // would end the program trying), so the browsers fall back to the rich-text view.
     const QString strHelper = qEnvironmentVariableIsSet("QTWEBENGINEPROCESS_PATH")

@@ -389,6 +389,7 @@ int RunLanguage(const DEMO_OPTIONS& options, char** argv)
         return 2;
     }
     app.Run();
+    TbEndQtPlatform();      // the display's engine stops before the libraries are torn down
     if (s_state.bFailed || s_state.shots.size() != static_cast<size_t>(s_nShots)) {
         fprintf(stderr, "demo: %s: the pictures could not all be written\n", options.strLanguage.c_str());
         return 4;

@@ -316,6 +316,14 @@ ITbWebEngine* TbGetWebEngine()
     return s_pEngine;
 }
 
+void TbEndWebEngine()
+{
+    ITbWebEngine* pEngine = s_pEngine;
+    s_pEngine = nullptr;
+    if (pEngine != nullptr)
+        pEngine->End();
+}
+
 void TbWebBrowserUseEngine(BOOL bUse)
 {
     s_bUseEngine = bUse;

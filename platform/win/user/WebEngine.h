@@ -40,9 +40,14 @@ struct ITbWebEngine {
     virtual ~ITbWebEngine() = default;
     // The surface of the browser window hWnd (its window surface must exist); null: none.
     virtual ITbWebView* CreateView(HWND hWnd, std::shared_ptr<ITbWebViewSink> pSink) = 0;
+    // Ends the engine for good, its pages and the threads it runs with them.
+    virtual void End() = 0;
 };
 void TbSetWebEngine(ITbWebEngine* pEngine);
 ITbWebEngine* TbGetWebEngine();
+// As the program ends, before main returns: the engine ends (none runs on while the libraries
+// are torn down) and browsers made later stand on the rich-text view.
+void TbEndWebEngine();
 
 // The rich-text surface (WebBrowserFallback.cpp): a rich-text child across hWnd. Its loads go
 // through the message loop: it posts WBM_FALLBACK (wParam FALLBACK_LOAD) to hWnd, whose procedure

@@ -3,10 +3,12 @@
 // scripts and remote loading, new windows and page dialogs through CHtmlView, keys and pointer,
 // the rich-text view's address link, and the engine that cannot start.
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef TB_HAVE_WEB_ENGINE
@@ -604,6 +606,63 @@ TEST(BrowserEngine, BrowsersStandOnTheRichTextViewWhenTheEngineCannotStart)
     unsetenv("QTWEBENGINEPROCESS_PATH");
     ASSERT_TRUE(TbInitQtPlatform(nullptr, nullptr));
     EXPECT_TRUE(TbWebEngineAvailable());
+}
+
+// The threads of this process beside the main one.
+int OtherThreads()
+{
+    int n = 0;
+    if (DIR* pDir = opendir("/proc/self/task")) {
+        while (const dirent* pEntry = readdir(pDir))
+            n += pEntry->d_name[0] != '.' && atoi(pEntry->d_name) != getpid();
+        closedir(pDir);
+    }
+    return n;
+}
+
+// A program that showed a page stops the engine's threads as it ends, before its libraries are
+// torn down: left running through that teardown, they used memory it freed, and now and then the
+// program aborted as it ended. The program runs again as a child that shows a page and ends.
+TEST(BrowserEngine, AProgramThatShowedAPageStopsTheEngineAsItEnds)
+{
+    if (getenv("TB_BROWSER_END_CHILD") != nullptr) {
+        ASSERT_TRUE(TbInitQtPlatform(nullptr, nullptr));
+        TbRegisterControlClasses();
+        HWND hBrowser = CreateWindowExA(0, WC_WEBBROWSERA, "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                        nullptr, nullptr);
+        ASSERT_TRUE(WebBrowser_HasEngine(hBrowser));
+        ASSERT_TRUE(WebBrowser_Write(hBrowser, "<p>Closing prices</p>", 21));
+        ASSERT_TRUE(PumpUntil([&] { return WebBrowser_GetReadyState(hBrowser) == READYSTATE_COMPLETE; }));
+        // The window stays, as a program's last windows may; the program ends as the terminal does.
+        const int nShowing = OtherThreads();
+        TbEndQtPlatform();
+        printf("threads beside the main one: %d showing, %d ended\n", nShowing, OtherThreads());
+        // A browser made after the end stands on the rich-text view.
+        HWND hLater = CreateWindowExA(0, WC_WEBBROWSERA, "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_FALSE(WebBrowser_HasEngine(hLater));
+        DestroyWindow(hLater);
+        return;
+    }
+    if (!TbInitQtPlatform(nullptr, nullptr) || !TbWebEngineAvailable())
+        GTEST_SKIP() << "no web engine in this build";
+    char szSelf[4096] = "";
+    ASSERT_GT(readlink("/proc/self/exe", szSelf, sizeof szSelf - 1), 0);
+    // The child runs this test alone, whatever share of the tests this process runs.
+    const std::string strCommand = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX TB_BROWSER_END_CHILD=1 '") + szSelf +
+                                   "' --gtest_filter=BrowserEngine.AProgramThatShowedAPageStopsTheEngineAsItEnds 2>&1";
+    FILE* pChild = popen(strCommand.c_str(), "r");
+    ASSERT_NE(nullptr, pChild);
+    std::string strOutput;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pChild)) > 0;)
+        strOutput.append(buf, n);
+    const int nStatus = pclose(pChild);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << strOutput;
+    int nShowing = 0, nEnded = 0;
+    const size_t nAt = strOutput.find("threads beside the main one:");
+    ASSERT_NE(std::string::npos, nAt) << strOutput;
+    ASSERT_EQ(2, sscanf(strOutput.c_str() + nAt, "threads beside the main one: %d showing, %d ended", &nShowing, &nEnded));
+    EXPECT_LT(nEnded, nShowing) << "the engine's threads ran on after the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, Browser, ::testing::Values(true, false),
