@@ -218,6 +218,8 @@ struct DESK_MODEL
         firstFilled.emplace(nQuantity, nFilled);
         nRead = nQuantity;
         nReadLimit = nLimit;
+        nReadValidity = nValidity;
+        nReadDate = nDate;
         nDoubted = 0;
     }
     // A line of more fills: the order as it stands.
