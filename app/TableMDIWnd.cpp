@@ -342,8 +342,8 @@ void CTableMDIWnd::NoteFittedWidth()
 
 // A window opened at its columns' width, before its reply came, grows with them as the reply's
 // figures widen them, up to the MDI client, so that its figures stay in view; a width the trader
-// dragged or a workspace's stands. Maximised or an icon, it grows when it is shown normal again
-// (OnSize), as wide as if it had stayed normal.
+// dragged or a workspace's stands. Hidden, maximised or an icon, it grows when it is shown normal
+// again (OnShowWindow, OnSize), as wide as if it had stayed normal.
 LRESULT CTableMDIWnd::OnColumnsWidth(WPARAM, LPARAM)
 {
     if (!HasGrid() || !IsWindowVisible() || !FollowsColumns())
@@ -671,6 +671,10 @@ void CTableMDIWnd::OnShowWindow(BOOL bShow, UINT nStatus)
     CMDIChildWnd::OnShowWindow(bShow, nStatus);
     if (bShow && HasGrid())
         m_grid.Refresh();
+    // Its columns may have grown while it was hidden (a further window's fit as it was made):
+    // shown, it is as wide as they need.
+    if (bShow)
+        PostMessage(s_uColumnsWidth, 0, 0);
 }
 
 int CTableMDIWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT uMessage)

@@ -213,9 +213,13 @@ TEST(WindowGrowth, WindowsOpenedOneAfterAnotherGrowInsideTheClient)
         }
         // A further window on the last one's table, as large as it, at the next place down the
         // cascade, fitted to its columns: inside the client too.
-        pFrame->MDIGetActive()->SendMessage(WM_COMMAND, ID_TABLE_NEW_WINDOW);
+        CMDIChildWnd* pLast = pFrame->MDIGetActive();
+        pLast->SendMessage(WM_COMMAND, ID_TABLE_NEW_WINDOW);
         PumpPending();
+        auto* pFurther = dynamic_cast<CTableMDIWnd*>(pFrame->MDIGetActive());
+        ASSERT_TRUE(pFurther != nullptr && pFurther != pLast);
         EXPECT_TRUE(InsideWithoutScrollBars(pFrame->m_hWndMDIClient)) << "a further window";
+        EXPECT_TRUE(ColumnsWholeOrAcrossTheClient(pFurther)) << "a further window";
         TbSaveScreenPng(pFrame->m_hWnd, ScreenshotPath(std::string("growth_eleven_windows") + (bArabic ? "_ar" : "_en")).c_str());
         run.Close();
     }
