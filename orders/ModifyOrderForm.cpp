@@ -100,10 +100,10 @@ BOOL ReadUSRow(long nOrder, OPEN_ORDER* pOrder)
     pOrder->nMarketCode = GetGlobals()->GetMarketCode(pOrder->strMarket);
     pOrder->bDurationFixed = pRow->GetLong(UC_DURATION_FIXED) == 1;
     pOrder->strCurrency = pRow->GetText(UC_CURRENCY);
-    pOrder->strQuantity = Whole(pRow->GetLong(UC_QUANTITY));
+    pOrder->strQuantity = Whole(pRow->GetInt64(UC_QUANTITY));
     pOrder->strDoubted = DoubtedQuantity(IDS_TABLE_US_ORDER_STATUS, nOrder);
-    pOrder->strOpen = Shares(pRow->GetLong(UC_OPEN));
-    pOrder->strFilled = Shares(pRow->GetLong(UC_FILLED));
+    pOrder->strOpen = Shares(pRow->GetInt64(UC_OPEN));
+    pOrder->strFilled = Shares(pRow->GetInt64(UC_FILLED));
     pOrder->goodTill = DateOf(pRow->GetLong(UC_GOOD_TILL));
     const long nRight = pRow->GetLong(UC_RIGHT);
     if (nRight == 1 || nRight == 2) {
@@ -153,10 +153,10 @@ BOOL ReadKSERow(long nOrder, OPEN_ORDER* pOrder)
         pOrder->strSeries = pRow->GetText(KC_SERIES);
         pOrder->contractDate = DateOf(pRow->GetLong(KC_DATE));
     }
-    pOrder->strQuantity = Whole(pRow->GetLong(KC_QUANTITY));
+    pOrder->strQuantity = Whole(pRow->GetInt64(KC_QUANTITY));
     pOrder->strDoubted = DoubtedQuantity(IDS_TABLE_KSE_ORDER_STATUS, nOrder);
-    pOrder->strOpen = Shares(pRow->GetLong(KC_OPEN));
-    pOrder->strFilled = Shares(pRow->GetLong(KC_FILLED));
+    pOrder->strOpen = Shares(pRow->GetInt64(KC_OPEN));
+    pOrder->strFilled = Shares(pRow->GetInt64(KC_FILLED));
     pOrder->goodTill = DateOf(pRow->GetLong(KC_GOOD_TILL));
     return TRUE;
 }
@@ -707,8 +707,8 @@ BOOL CModifyOrderForm::FollowOrder()
         return TRUE;
     const long nStatus = pRow->GetLong(bKse ? static_cast<int>(KC_STATE) : static_cast<int>(UC_STATUS));
     if (IsOpenStatus(nStatus)) {
-        SetText(m_controls.nOpen, Shares(pRow->GetLong(bKse ? static_cast<int>(KC_OPEN) : static_cast<int>(UC_OPEN))));
-        SetText(m_controls.nFilled, Shares(pRow->GetLong(bKse ? static_cast<int>(KC_FILLED) : static_cast<int>(UC_FILLED))));
+        SetText(m_controls.nOpen, Shares(pRow->GetInt64(bKse ? static_cast<int>(KC_OPEN) : static_cast<int>(UC_OPEN))));
+        SetText(m_controls.nFilled, Shares(pRow->GetInt64(bKse ? static_cast<int>(KC_FILLED) : static_cast<int>(UC_FILLED))));
         FollowFields();
         return TRUE;
     }
