@@ -169,7 +169,7 @@ TEST_F(SeparateModifySession, EachFormModifiesAndCancelsItsOrder)
             const std::string strTill = static_cast<LPCSTR>(ConvertDisplayDateField("20261222", 24));
             const std::string strBody = c.pszModify == std::string("OM")
                                             ? "1002|10020|1|ALPN|100|0|30.00||1|13|" + strTill + "|" + strCancelled + "|secret"
-                                            : "||1002|10020|1|101|100|0|800||1|13|" + strTill + "|" + strCancelled + "|secret";
+                                            : "||1002|10020|1|101|100|0|800||1|13|" + strTill + "|" + strCancelled + "|secret|||||1";
             App().SendRequest(c.pszModify == std::string("OM") ? MSG_OM : MSG_KM, strBody.c_str());
             ASSERT_TRUE(PumpUntil([&] { return pForm->GetGoodTill() == COleDateTime(2026, 12, 22, 0, 0, 0); })) << pRun->InfoText();
             EXPECT_EQ("13", ControlText(pForm->m_hWnd, IDC_SEPARATE_DAYS));
