@@ -253,6 +253,9 @@ TEST_F(SessionFixture, LogoffForgetsTheUserAndItsWindowsAndReconnectLoadsAgain)
 
     const std::string strInfo = run.InfoText();
     ASSERT_EQ(1, run.CountInfoLines(IDS_INITIAL_LOAD_DONE));
+    // The stock list comes after the load: the log-off waits for its KSE requests, which follow it.
+    ASSERT_TRUE(PumpUntil([&] { return StockListAndKseOrder(server.Log()).back().size() == 8; }))
+        << StockListAndKseOrder(server.Log()).back();
     TbQueueTestAnswer({TB_ASK_MESSAGEBOX, IDYES, ""});
     app.RunCommand(ID_APP_DISCONNECT);
     EXPECT_NE(std::string::npos, run.InfoText().find(strInfo)) << run.InfoText();
