@@ -214,8 +214,8 @@ void CDataTable::Destroy()
 
 void CDataTable::CreateColumns()
 {
-    for (const TABLE_COLUMN& def : m_desc.columns)
-        AddDescribedColumn(def);
+    for (size_t c = 0; c < m_desc.columns.size(); ++c)
+        AddDescribedColumn(m_desc.columns[c], static_cast<int>(c));
     // An amount shows its row's currency's places: a dinar's fils, a dollar's cents.
     if (m_desc.nCurrencyColumn >= 0)
         for (size_t c = 0; c < m_desc.columns.size() && static_cast<int>(c) < m_table.GetColumnCount(); ++c)
@@ -305,7 +305,7 @@ CColumn CDataTable::AddNumberColumn(UINT nTitleId, int nWidth, int nDecimals, in
     return column;
 }
 
-CColumn CDataTable::AddDescribedColumn(const TABLE_COLUMN& def)
+CColumn CDataTable::AddDescribedColumn(const TABLE_COLUMN& def, int nColumn)
 {
     if (def.nFlags & COLF_KEY)
         return AddIntColumn(def.nTitleId);
@@ -313,10 +313,12 @@ CColumn CDataTable::AddDescribedColumn(const TABLE_COLUMN& def)
                                def.nType, def.nAlign, def.nSize);
     // As wide as what it holds and its title, until the trader sets a width. A name, a market's
     // name or a sentence gives its room first where the window is too narrow for the figures, a
-    // code's word (a side, an order type) after them.
+    // code's word (a side, an order type) after them; a word the rows are told apart by (the side
+    // of a forward line, its two rows alike but for it) keeps its room, as a key word does.
+    const bool bRowKey = std::find(m_desc.keys.begin(), m_desc.keys.end(), nColumn) != m_desc.keys.end();
     const BOOL bYields = def.nWidth == NAME_WIDTH || def.nWidth == MARKET_COLUMN_WIDTH
                          || (def.nType == COLTYPE_STRING && def.nWidth >= FREE_TEXT_MIN_WIDTH);
-    const BOOL bYieldsLast = (def.nType == COLTYPE_COMPUTED && def.pfnFormat != nullptr && (def.nFlags & COLF_KEY_WORD) == 0)
+    const BOOL bYieldsLast = (def.nType == COLTYPE_COMPUTED && def.pfnFormat != nullptr && (def.nFlags & COLF_KEY_WORD) == 0 && !bRowKey)
                              || (def.nFlags & COLF_GIVES_WAY) != 0;
     column.SetFitWidth((m_desc.nFlags & TABLEF_OWN_WIDTHS) == 0, bYields, bYieldsLast);
     if (def.nFlags & COLF_THOUSANDS)

@@ -187,7 +187,7 @@ protected:
     CColumn AddDateColumn(UINT nTitleId, BOOL bPacked, int nWidth, int nAlign);
     CColumn AddNumberColumn(UINT nTitleId, int nWidth, int nDecimals, int nAlign, BOOL bThousands,
                             BOOL bOmitZeroFraction, int nMinDecimals, BOOL bBlankZero);
-    CColumn AddDescribedColumn(const TABLE_COLUMN& def);
+    CColumn AddDescribedColumn(const TABLE_COLUMN& def, int nColumn);
 
 private:
     // Undoes a Create that failed half-way: the object is as constructed again.

@@ -6,6 +6,7 @@
 #include "framework/base/TBApp.h"
 #include "framework/print/PrinterInfo.h"
 #include "framework/print/TablePrintSettings.h"
+#include "framework/window/CellText.h"
 #include "platform/win/spool/WinSpool.h"
 #include "platform/win/user/CommonDialogs.h"
 #include "platform/win/user/Controls.h"
@@ -258,7 +259,7 @@ void CTPTableDlg::DrawFontSample(tagDRAWITEMSTRUCT* pDraw)
     const COLORREF crOld = SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
     rc.left += 5;
     rc.right -= 5;
-    DrawTextA(hdc, strText, -1, &rc, DT_SINGLELINE | DT_VCENTER | DT_RTLREADING);
+    DrawTextA(hdc, strText, -1, &rc, DT_SINGLELINE | DT_VCENTER | CellReadingFlag(strText));
     SetTextColor(hdc, crOld);
     SetBkMode(hdc, nOldMode);
     SelectObject(hdc, hOld);

@@ -222,7 +222,8 @@ void CTablePrint::DrawColumnTitle(HDC hdc, int nIndex, const RECT& rc)
             uAlign = IsRtl() ? DT_RIGHT : DT_LEFT;
     }
     UINT uLines = pColumn->GetTitleLines() > 1 ? 0 : DT_SINGLELINE | DT_VCENTER;
-    DrawTextA(hdc, strTitle, -1, &rcText, uAlign | uLines | DT_NOPREFIX | GetNorvGlobals().GetRtlReadingFlag());
+    // In its own reading order, as on screen: a Latin title keeps a neutral start in front.
+    DrawTextA(hdc, strTitle, -1, &rcText, uAlign | uLines | DT_NOPREFIX | CellReadingFlag(strTitle));
 }
 
 void CTablePrint::DrawRows(HDC hdc, const RECT& rc, const CPrintPage& page, const RECT* prcClip)

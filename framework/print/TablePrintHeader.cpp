@@ -6,6 +6,7 @@
 
 #include "framework/base/NorvGlobals.h"
 #include "framework/print/TablePrint.h"
+#include "framework/window/CellText.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ public:
     {
         HGDIOBJ hOld = m_font.GetSafeHandle() ? SelectObject(hdc, m_font.GetSafeHandle()) : nullptr;
         RECT rc = {0, 0, prc->right - prc->left, 0};
-        DrawTextA(hdc, m_strText, -1, &rc, TextFlags() | DT_CALCRECT);
+        DrawTextA(hdc, m_strText, -1, &rc, TextFlags(m_strText) | DT_CALCRECT);
         if (hOld)
             SelectObject(hdc, hOld);
         *prc = RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top};
@@ -47,7 +48,7 @@ public:
         HGDIOBJ hOld = m_font.GetSafeHandle() ? SelectObject(hdc, m_font.GetSafeHandle()) : nullptr;
         CTBString strText = pPrint ? pPrint->GetFields().Substitute(m_strText) : m_strText;
         RECT rcText = rc;
-        DrawTextA(hdc, strText, -1, &rcText, TextFlags());
+        DrawTextA(hdc, strText, -1, &rcText, TextFlags(strText));
         if (hOld)
             SelectObject(hdc, hOld);
         SetBkMode(hdc, nOldMode);
@@ -233,11 +234,17 @@ int CTablePrintHeader::GetEffectiveAlign() const
     return m_nAlign;
 }
 
-UINT CTablePrintHeader::TextFlags() const
+UINT CTablePrintHeader::TextFlags(const char* pszText) const
 {
     int nAlign = GetEffectiveAlign();
     UINT uAlign = nAlign == PRINT_ALIGN_LEFT ? DT_LEFT : nAlign == PRINT_ALIGN_RIGHT ? DT_RIGHT : DT_CENTER;
-    return uAlign | DT_NOCLIP | DT_EXTERNALLEADING | DT_NOPREFIX | GetNorvGlobals().GetRtlReadingFlag();
+    // A text with letters reads in their direction ("=KWD" keeps its '=' in front in Arabic); one
+    // of figures and separators alone (a date and a time) in the page's.
+    BOOL bLetters = FALSE;
+    for (const char* p = pszText ? pszText : ""; *p && !bLetters; ++p)
+        bLetters = (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || static_cast<unsigned char>(*p) >= 0x80;
+    const UINT uReading = bLetters ? CellReadingFlag(pszText) : GetNorvGlobals().GetRtlReadingFlag();
+    return uAlign | DT_NOCLIP | DT_EXTERNALLEADING | DT_NOPREFIX | uReading;
 }
 
 CTablePrintHeader* CTablePrintHeader::AddText(CTablePrintHeaderList& list, const char* pszText, const LOGFONTA& lf,

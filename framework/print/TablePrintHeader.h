@@ -69,7 +69,8 @@ public:
     const RECT& GetPlaced() const { return m_rcPlaced; }
 
 protected:
-    UINT TextFlags() const;
+    // The alignment and reading order pszText is drawn with.
+    UINT TextFlags(const char* pszText) const;
 
     RECT m_rcPlaced = {0, 0, 0, 0};     // relative to the list's area
     int  m_nAlign = PRINT_ALIGN_CENTER;

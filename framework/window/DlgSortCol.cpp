@@ -11,6 +11,7 @@
 #include "framework/table/SortColumns.h"
 #include "framework/table/TableColumn.h"
 #include "framework/table/ViewTable.h"
+#include "framework/window/CellText.h"
 #include "framework/window/DlgFastFind.h"
 #include "framework/window/TableWindow.h"
 #include "platform/win/Windows.h"
@@ -573,7 +574,7 @@ void CDlgSortCol::OnDrawItem(int nIdCtl, tagDRAWITEMSTRUCT* pDraw)
     const BOOL bRight = (GetWindowLongA(pDraw->hwndItem, GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
     RECT rcText = bRight ? RECT{rc.left + 2, rc.top, rc.right - 12, rc.bottom} : RECT{rc.left + 12, rc.top, rc.right - 2, rc.bottom};
     DrawTextA(hdc, item.strText.c_str(), static_cast<int>(item.strText.size()), &rcText,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (bRight ? DT_RIGHT | DT_RTLREADING : DT_LEFT));
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (bRight ? DT_RIGHT : DT_LEFT) | CellReadingFlag(item.strText.c_str()));
     const int xMark = bRight ? rc.right - 2 - MARK_SIZE : rc.left + 2;
     const int yMark = rc.top + (rc.bottom - rc.top - MARK_SIZE) / 2;
     DrawMark(hdc, item.lData > 0 ? m_hAscending : m_hDescending, xMark, yMark, crText);

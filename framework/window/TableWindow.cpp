@@ -491,7 +491,10 @@ std::string CTableWindow::LayOutColumnTitle(HDC hdc, int nDisplayCol, const RECT
     RECT rcMeasure = rcText;
     DrawTextA(hdc, strTitle.c_str(), -1, &rcMeasure, DT_CALCRECT | DT_NOPREFIX | DT_VCENTER | DT_CENTER);
     const int nWidth = rcMeasure.right - rcMeasure.left;
-    *puFormat = DT_NOPREFIX | DT_VCENTER;
+    // In its own reading order whatever the window's: an Arabic title ending in "%" or "(2)"
+    // keeps that end at its left, a Latin one its neutral start at its left.
+    const UINT uReading = CellReadingFlag(strTitle.c_str());
+    *puFormat = DT_NOPREFIX | DT_VCENTER | uReading;
     if (nWidth < rcText.right - rcText.left)
         *puFormat |= DT_CENTER;
     else if (IsMirrored())
@@ -511,7 +514,6 @@ std::string CTableWindow::LayOutColumnTitle(HDC hdc, int nDisplayCol, const RECT
         return strTitle;
     rcText.left = std::max(rcText.left, rcShown.left + 3);
     rcText.right = std::min(rcText.right, rcShown.right - 3);
-    const UINT uReading = CellReadingFlag(strTitle.c_str());
     // Each line keeps its first words, so that it never reads as another title ("Last price" as
     // "price"); where the edge cuts its reading start (the left of a text read left to right, the
     // right of one read right to left) the mark stands before them, at that edge.

@@ -560,6 +560,11 @@ struct ShownValues : CAccountSession
                     if (bFigure || c.pfnFormat == &COrderStatus::FormatCodeColumn)
                         keys.insert(static_cast<int>(nCol));
                 }
+                // The words its rows are told apart by (a forward line's side): whole wherever they show.
+                std::set<int> rowWords;
+                for (const int nKey : pTable->GetDescription().keys)
+                    if (described[static_cast<size_t>(nKey)].pfnFormat != nullptr)
+                        rowWords.insert(nKey);
                 // Those that cannot stand in view with these figures, named.
                 std::map<int, const OUT_OF_VIEW*> outOfView;
                 for (const OUT_OF_VIEW& o : s_outOfView)
@@ -613,7 +618,7 @@ struct ShownValues : CAccountSession
                 PumpFor(20);
                 // As it opened, its figures come: the trader has given it no width of his own.
                 const std::string strName(pTable->GetName());
-                ExpectColumnsInViewWithoutMarks(pWnd, keys, outOfView, strName + " as opened" + pszAccount, excused);
+                ExpectColumnsInViewWithoutMarks(pWnd, keys, rowWords, outOfView, strName + " as opened" + pszAccount, excused);
                 WINDOWPLACEMENT opened{};
                 opened.length = sizeof opened;
                 pWnd->GetWindowPlacement(&opened);
@@ -624,10 +629,10 @@ struct ShownValues : CAccountSession
                         SetWindowPos(pWnd->m_hWnd, nullptr, 0, 0, 1280, 400, SWP_NOZORDER | SWP_NOMOVE);
                     PumpFor(20);
                     const std::string strWhere = strName + (bMaximised ? " maximised" : " at 1280 px") + pszAccount;
-                    ExpectColumnsInViewWithoutMarks(pWnd, keys, outOfView, strWhere + ", first paint", excused);
+                    ExpectColumnsInViewWithoutMarks(pWnd, keys, rowWords, outOfView, strWhere + ", first paint", excused);
                     InvalidateRect(pWnd->GetGrid().m_hWnd, nullptr, TRUE);
                     UpdateWindow(pWnd->GetGrid().m_hWnd);
-                    ExpectColumnsInViewWithoutMarks(pWnd, keys, outOfView, strWhere + ", repainted", excused);
+                    ExpectColumnsInViewWithoutMarks(pWnd, keys, rowWords, outOfView, strWhere + ", repainted", excused);
                     if (bMaximised)
                         ShowWindow(pWnd->m_hWnd, SW_RESTORE);
                 }
@@ -663,7 +668,7 @@ struct ShownValues : CAccountSession
     // cut side, and what it shows of it is the figure's own; each key column's whole rectangle
     // lies inside the window and its figures stand whole (one out of view by its named reason
     // noted in excused).
-    static void ExpectColumnsInViewWithoutMarks(CTableMDIWnd* pWnd, const std::set<int>& keys,
+    static void ExpectColumnsInViewWithoutMarks(CTableMDIWnd* pWnd, const std::set<int>& keys, const std::set<int>& rowWords,
                                                 const std::map<int, const OUT_OF_VIEW*>& outOfView, const std::string& strWhere,
                                                 std::map<const OUT_OF_VIEW*, std::set<std::string>>& excused)
     {
@@ -730,6 +735,11 @@ struct ShownValues : CAccountSession
                                                     : bMarkedCut))
                     << strWhere << ": " << strTitle << " shows " << strText << " of " << strWhole << " in " << nWidth << "/"
                     << rcShown.right - rcShown.left;
+                // A word the rows are told apart by keeps its room: "Buy" beside "Sell", never
+                // the cut mark alone, in a column in view.
+                EXPECT_TRUE(rowWords.count(nIndex) == 0 || !bInView || !bInCells || strText == strWhole)
+                    << strWhere << ": " << strTitle << " shows " << TbCodePageToUtf8(strText, CP_ACP) << " of "
+                    << TbCodePageToUtf8(strWhole, CP_ACP);
                 // A key figure gives none of its room: its text stands whole.
                 if (bKey && outOfView.count(nIndex) == 0) {
                     EXPECT_TRUE(bWhole) << strWhere << ": " << strTitle << " cuts " << strText << " of " << strWhole;

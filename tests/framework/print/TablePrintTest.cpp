@@ -474,21 +474,30 @@ TEST(TablePrint, MarginsWiderThanThePaperAreBoundedAndEveryPageCarriesRows)
 }
 // A table printed in Arabic is text a reader can search: its titles come back from the PDF as
 // their letters in reading order, lam-alef as two letters, no presentation forms, as English
-// text does; the English cells beside them stay as they were.
+// text does; the English cells beside them stay as they were. A Latin code with a neutral start
+// prints as written, in a cell, a column's title and a header: "=KWD", never "KWD=".
 TEST(TablePrint, ArabicPrintsAsSearchableLetters)
 {
     CGridLanguage language(1256);
     CPrintTable table(5, FALSE);
+    table.t.Table().GetColumn(PT_SECTOR).SetTitle("=KWD", 1);
+    table.View().SetCellTextAt(0, PT_SYMBOL, "=KWD");
     UsePdfPrinterOnly();
     CNorvTablePrint print(&table.View());
     ASSERT_TRUE(print.GetSettings().SelectPrinter());
-    print.BuildHeaders("Holdings");
+    print.BuildHeaders("=KWD Holdings");
     const std::string strPdf = TestFilePath("arabic.pdf");
     print.SetOutputFile(strPdf.c_str());
     ASSERT_EQ(1, print.Print());
     const std::string strText = PdfPageText(strPdf, 1);
-    for (const char* pszWord : {"الرمز", "الاسم", "القطاع", "الكمية", "السعر", "القيمة"})
+    for (const char* pszWord : {"الرمز", "الاسم", "الكمية", "السعر", "القيمة"})
         EXPECT_NE(std::string::npos, strText.find(pszWord)) << pszWord << " in " << strText;
+    EXPECT_EQ(std::string::npos, strText.find("KWD=")) << strText;
+    EXPECT_NE(std::string::npos, strText.find("=KWD Holdings")) << "the header, in " << strText;
+    size_t nCodes = 0;
+    for (size_t nAt = strText.find("=KWD"); nAt != std::string::npos; nAt = strText.find("=KWD", nAt + 1))
+        ++nCodes;
+    EXPECT_EQ(3u, nCodes) << "the header, the title and the cell, in " << strText;
     // UTF-8 of U+FB50..U+FDFF begins EF AD..EF B7, of U+FE70..U+FEFF EF B9..EF BB.
     for (size_t i = 0; i + 1 < strText.size(); ++i)
         if (static_cast<unsigned char>(strText[i]) == 0xEF) {

@@ -493,18 +493,73 @@ TEST(TableWindowArea, ValueWiderThanItsCellShowsMarksNotAnotherNumber)
     EXPECT_EQ(InkOfText(hFont, static_cast<const char*>(strShown)), CellInk(grid, GRID_COL_LAST));
 }
 
-// In a right-to-left window a code without Arabic letters reads as written: "=KWD" keeps its
-// "=" in front, where right-to-left reading would move it behind ("KWD=").
-TEST(TableWindowArea, LatinCodeInARightToLeftWindowReadsAsWritten)
+// A text reads in its own direction whatever the window's, in a cell and in a column's title:
+// a code without Arabic letters as written ("=KWD" keeps its "=" in front, where right-to-left
+// reading would move it behind, "KWD="; "BRK/B"), an Arabic title with a neutral end ("التغير %",
+// change per cent) right to left, its "%" at its left, where left-to-right reading would draw
+// it at its right ("% التغير"), in either layout.
+TEST(TableWindowArea, TextsAndTitlesReadInTheirOwnDirectionInEitherLayout)
 {
-    CRightToLeft rtl;
-    CGridTable table;
-    TBCellSlot* pBlock = table.t.NewBlock();
-    PutText(table.t, pBlock, GRID_COL_SYMBOL, "=KWD");
-    table.t.Insert(pBlock);
-    CGridWindow grid(table.View(), 500, 200);
-    EXPECT_EQ(InkOfText(grid->GetFont(), "=KWD"), CellInk(grid, GRID_COL_SYMBOL))
-        << "KWD= is " << InkOfText(grid->GetFont(), "KWD=");
+    CActiveCodePage arabic(1256);
+    const std::string strPercent = TbUtf8ToCodePage("التغير %", 1256), strShare = TbUtf8ToCodePage("السهم", 1256);
+    for (const BOOL bMirrored : {FALSE, TRUE}) {
+        SCOPED_TRACE(bMirrored ? "mirrored" : "left to right");
+        std::unique_ptr<CRightToLeft> pRtl(bMirrored ? new CRightToLeft : nullptr);
+        CGridTable table;
+        // Titles: a Latin code, an Arabic word, and Arabic with a neutral end.
+        for (const int nLanguage : {0, 1}) {
+            table.t.Table().GetColumn(GRID_COL_SYMBOL).SetTitle("=KWD", nLanguage);
+            table.t.Table().GetColumn(GRID_COL_LAST).SetTitle(strShare.c_str(), nLanguage);
+            table.t.Table().GetColumn(GRID_COL_CHANGE).SetTitle(strPercent.c_str(), nLanguage);
+        }
+        TBCellSlot* pBlock = table.t.NewBlock();
+        PutText(table.t, pBlock, GRID_COL_SYMBOL, "=KWD");
+        table.t.Insert(pBlock);
+        pBlock = table.t.NewBlock();
+        PutText(table.t, pBlock, GRID_COL_SYMBOL, "BRK/B");
+        table.t.Insert(pBlock);
+        CGridWindow grid(table.View(), 500, 200);
+        for (const int nCol : {GRID_COL_SYMBOL, GRID_COL_LAST, GRID_COL_CHANGE})
+            grid->SetColumnWidth(nCol, 100, FALSE);
+        const HFONT hFont = grid->GetFont();
+        ASSERT_NE(InkOfText(hFont, "=KWD"), InkOfText(hFont, "=KWD", 0, DT_RTLREADING)) << "the two readings differ";
+        ASSERT_NE(InkOfText(hFont, strPercent), InkOfText(hFont, strPercent, 0, DT_RTLREADING));
+        EXPECT_EQ(InkOfText(hFont, "=KWD"), CellInk(grid, GRID_COL_SYMBOL)) << "KWD= is " << InkOfText(hFont, "=KWD", 0, DT_RTLREADING);
+        // The second line's cell.
+        CTableWindowArea* pPane = grid->PaneOfColumn(GRID_COL_SYMBOL);
+        RECT rcCol;
+        pPane->GetColumnRect(GRID_COL_SYMBOL, &rcCol);
+        const int nTop = pPane->GetCellRect().top + grid->GetRowHeight();
+        HDC hdc = GetDC(grid.Hwnd());
+        EXPECT_EQ(InkOfText(hFont, "BRK/B"), InkAcross(hdc, {rcCol.left + 1, nTop + 1, rcCol.right - 2, nTop + grid->GetRowHeight() - 2}));
+        // Each title as the header draws it, inside its frame.
+        for (const int nCol : {GRID_COL_SYMBOL, GRID_COL_LAST, GRID_COL_CHANGE}) {
+            const std::string strTitle(static_cast<const char*>(table.View().GetColumnOrder().GetColumn(nCol)->GetTitle()));
+            grid->PaneOfColumn(nCol)->GetColumnRect(nCol, &rcCol);
+            const RECT& rcTitle = grid->PaneOfColumn(nCol)->GetTitleRect();
+            const UINT uOwn = nCol == GRID_COL_SYMBOL ? 0 : DT_RTLREADING;
+            // Its runs of ink and gaps as the text drawn alone shows them, to a pixel (the header
+            // stands the text at another fraction of a pixel).
+            const auto Runs = [](const std::string& strInk) {
+                std::vector<int> runs;
+                for (size_t i = 0; i < strInk.size(); ++i)
+                    if (i == 0 || strInk[i] != strInk[i - 1])
+                        runs.push_back(1);
+                    else
+                        ++runs.back();
+                return runs;
+            };
+            const std::vector<int> own = Runs(InkOfText(hFont, strTitle, 0, uOwn));
+            const std::string strDrawn = InkAcross(hdc, {rcCol.left + 3, rcTitle.top + 2, rcCol.right - 3, rcTitle.bottom - 2});
+            const std::vector<int> drawn = Runs(strDrawn);
+            bool bSame = own.size() == drawn.size();
+            for (size_t i = 0; bSame && i < own.size(); ++i)
+                bSame = std::abs(own[i] - drawn[i]) <= 1;
+            EXPECT_TRUE(bSame) << TbCodePageToUtf8(strTitle.c_str(), 1256) << " drawn " << strDrawn << ", read in its own order "
+                               << InkOfText(hFont, strTitle, 0, uOwn) << ", the other way " << InkOfText(hFont, strTitle, 0, uOwn ^ DT_RTLREADING);
+        }
+        ReleaseDC(grid.Hwnd(), hdc);
+    }
 }
 
 // An Arabic name too long for its left-aligned column in an English window keeps its start:
