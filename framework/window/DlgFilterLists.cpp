@@ -1,9 +1,9 @@
 // The filter dialog's two criteria lists: what each line shows and how it is drawn.
 #include <cstdint>
 
-#include "framework/base/NorvGlobals.h"
 #include "framework/table/TableColumn.h"
 #include "framework/table/ViewTable.h"
+#include "framework/window/CellText.h"
 #include "framework/window/DlgFilter.h"
 #include "platform/win/gdi/Gdi.h"
 #include "platform/win/user/Controls.h"
@@ -119,8 +119,8 @@ void CDlgFilter::OnDrawItem(int nIdCtl, tagDRAWITEMSTRUCT* pDraw)
         char* pszCriterion = strchr(szText, '\t');
         if (pszCriterion != nullptr)
             *pszCriterion++ = '\0';
-        const UINT uFormat = DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_NOPREFIX | DT_END_ELLIPSIS
-                             | GetNorvGlobals().GetRtlReadingFlag();
+        // Each in its own reading order: a pattern as typed ("S00*", never "*S00"), a title as read.
+        const UINT uFormat = DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_NOPREFIX | DT_END_ELLIPSIS;
         const int xStart = rcItem.left + TEXT_INDENT;
         const int xEnd = rcItem.right - 2;
         const int xDivide = xStart + (xEnd - xStart) * 3 / 7;
@@ -128,11 +128,11 @@ void CDlgFilter::OnDrawItem(int nIdCtl, tagDRAWITEMSTRUCT* pDraw)
         const BOOL bFirstOfColumn = pDraw->itemID == 0 || items[pDraw->itemID - 1].nCol != item.nCol;
         if (bFirstOfColumn) {
             RECT rcTitle = {xStart, rcItem.top, xDivide - 3, rcItem.bottom};
-            DrawTextA(hdc, szText, -1, &rcTitle, uFormat);
+            DrawTextA(hdc, szText, -1, &rcTitle, uFormat | CellReadingFlag(szText));
         }
         if (pszCriterion != nullptr) {
             RECT rcCriterion = {xDivide + 3, rcItem.top, xEnd, rcItem.bottom};
-            DrawTextA(hdc, pszCriterion, -1, &rcCriterion, uFormat);
+            DrawTextA(hdc, pszCriterion, -1, &rcCriterion, uFormat | CellReadingFlag(pszCriterion));
         }
         const ITFilter* pFilter = FilterOf(item);
         if (pFilter != nullptr && pFilter->GetFlag() && m_hCheck != nullptr) {

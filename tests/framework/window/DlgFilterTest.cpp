@@ -345,6 +345,19 @@ TEST(GridDialogShots, FilterInBothSizesInEnglishAndArabic)
         HWND hDlg = pDlg->m_hWnd;
         ClickItem(hDlg, IDC_FILTER_COUNT);
         const char* pszLang = nCodePage == 1256 ? "ar" : "en";
+        // The pattern reads as typed in either language: "S00*", never "*S00".
+        UpdateWindow(hDlg);
+        Drain();
+        HWND hAll = GetDlgItem(hDlg, IDC_FILTER_ALL_LIST);
+        RECT rcItem = {};
+        ASSERT_NE(LB_ERR, SendMessageA(hAll, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rcItem)));
+        HFONT hFont = reinterpret_cast<HFONT>(SendMessageA(hAll, WM_GETFONT, 0, 0));
+        HDC hdcList = GetDC(hAll);
+        const std::string strRow = InkAcross(hdcList, {rcItem.left, rcItem.top + 1, rcItem.right, rcItem.bottom - 1});
+        ReleaseDC(hAll, hdcList);
+        ASSERT_NE(InkOfText(hFont, "S00*"), InkOfText(hFont, "S00*", 0, DT_RTLREADING));
+        EXPECT_NE(std::string::npos, strRow.find(InkOfText(hFont, "S00*")))
+            << pszLang << ": " << strRow << " holds no " << InkOfText(hFont, "S00*") << "; read right to left " << InkOfText(hFont, "S00*", 0, DT_RTLREADING);
         RECT rcSmall = {}, rcLarge = {};
         GetClientRect(hDlg, &rcSmall);
         for (const char* pszSize : {"small", "large"}) {

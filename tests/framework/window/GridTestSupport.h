@@ -161,6 +161,49 @@ private:
 // Input as the display delivers it: through the queue, read with translation as a message loop
 // reads it, so that the grid has acted when a call returns. Keys go to the focus; the pointer
 // is in the grid's client coordinates.
+// Which pixel columns of a band hold dark ink ('#') and which not ('.'), blank ends dropped
+// unless bWhere: then they say where in the band the ink stands.
+inline std::string InkAcross(HDC hdc, const RECT& rc, bool bWhere = false)
+{
+    std::string strInk;
+    for (int x = rc.left; x < rc.right; ++x) {
+        bool bInk = false;
+        for (int y = rc.top; y < rc.bottom && !bInk; ++y) {
+            const COLORREF cr = GetPixel(hdc, x, y);
+            bInk = GetRValue(cr) + GetGValue(cr) + GetBValue(cr) < 3 * 96;
+        }
+        strInk += bInk ? '#' : '.';
+    }
+    if (bWhere)
+        return strInk;
+    const size_t nFirst = strInk.find('#');
+    return nFirst == std::string::npos ? "" : strInk.substr(nFirst, strInk.rfind('#') - nFirst + 1);
+}
+
+// The ink of a text drawn black on white in the font; with nRoom, in a band that wide with its
+// blank ends, at the side and in the reading order uFormat gives.
+inline std::string InkOfText(HFONT hFont, const std::string& strText, int nRoom = 0, UINT uFormat = DT_LEFT)
+{
+    HDC hdcScreen = GetDC(nullptr);
+    HDC hdc = CreateCompatibleDC(hdcScreen);
+    HBITMAP hBitmap = CreateCompatibleBitmap(hdcScreen, 400, 40);
+    ReleaseDC(nullptr, hdcScreen);
+    HGDIOBJ hOldBitmap = SelectObject(hdc, hBitmap);
+    HGDIOBJ hOldFont = SelectObject(hdc, hFont);
+    RECT rc = {0, 0, 400, 40};
+    FillRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(hdc, RGB(0, 0, 0));
+    SetBkMode(hdc, TRANSPARENT);
+    RECT rcText = {10, 10, nRoom > 0 ? 10 + nRoom : 390, 30};
+    DrawTextA(hdc, strText.c_str(), -1, &rcText, uFormat | DT_SINGLELINE | DT_NOPREFIX);
+    const std::string strInk = nRoom > 0 ? InkAcross(hdc, {rcText.left, 0, rcText.right, 40}, /*bWhere=*/true) : InkAcross(hdc, rc);
+    SelectObject(hdc, hOldFont);
+    SelectObject(hdc, hOldBitmap);
+    DeleteObject(hBitmap);
+    DeleteDC(hdc);
+    return strInk;
+}
+
 inline void PumpInput()
 {
     MSG msg;
