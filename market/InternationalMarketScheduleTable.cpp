@@ -55,7 +55,9 @@ void CInternationalMarketScheduleTable::OnRecord(CServerMessage* pMsg)
     CDataArray* pRows = GetRows();
     std::unique_ptr<CDataBuffer> pRow(pRows->NewRow());
     FillRow(pMsg, pRow.get(), FALSE);
-    if (pGlobals != nullptr && pGlobals->GetMarketState(nMarket) == pMsg->GetLong(1)) {
+    // The rows a new session asks for come after its announcements, which the last session's
+    // rows may have told already.
+    if (pGlobals != nullptr && pGlobals->TakeMarketStateToTell(nMarket, static_cast<int>(pMsg->GetLong(1)))) {
         CString strText;
         strText.FormatMessage(IDS_MARKET_STATE_NOW, static_cast<LPCSTR>(strMarket), pMsg->GetFieldText(3));
         if (CZORVAT32App* pApp = CZORVAT32App::Get()) {

@@ -154,7 +154,7 @@ void CZorvatInfoTable::OnBM(CServerMessage* pMsg)
     CString strCode;
     strCode.Format("%ld", nMarket);
     const CDataBuffer* pRow = pSchedule->GetRows()->FindRow({strCode, pMsg->GetFieldText(1)});
-    if (pRow == nullptr)
+    if (pRow == nullptr || !pGlobals->TakeMarketStateToTell(nMarket, static_cast<int>(pMsg->GetLong(1))))
         return;
     CString strText;
     strText.FormatMessage(IDS_MARKET_STATE_NOW, static_cast<LPCSTR>(strMarket),

@@ -144,6 +144,16 @@ int CZorvatGlobals::GetMarketState(long nCode) const
 void CZorvatGlobals::SetMarketState(long nCode, int nState)
 {
     m_marketStates[static_cast<int>(nCode)] = nState;
+    m_toldMarketStates.RemoveKey(static_cast<int>(nCode));
+}
+
+BOOL CZorvatGlobals::TakeMarketStateToTell(long nCode, int nState)
+{
+    int nTold = 0;
+    if (GetMarketState(nCode) != nState || m_toldMarketStates.Lookup(static_cast<int>(nCode), nTold))
+        return FALSE;
+    m_toldMarketStates[static_cast<int>(nCode)] = nState;
+    return TRUE;
 }
 
 void CZorvatGlobals::GetCurrencyCodes(CStringArray& codes) const

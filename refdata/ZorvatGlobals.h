@@ -60,7 +60,11 @@ public:
     BOOL LookupMarket(long nCode, MarketDetail& market) const;
     long GetMarketTimeOffset(long nMarketCode) const override;
     int  GetMarketState(long nCode) const;              // -1 when none was set
+    // Each announcement is news again: it is told once, by whichever line first finds the
+    // schedule's words for it (the announcement itself, or the schedule's row coming after).
     void SetMarketState(long nCode, int nState);
+    // TRUE once per announcement, while nState is the market's announced state: the caller tells it.
+    BOOL TakeMarketStateToTell(long nCode, int nState);
 
     // Symbols and currencies; the arrays are emptied first.
     void GetCurrencyCodes(CStringArray& codes) const;
@@ -151,6 +155,7 @@ private:
     CMap<CString, LPCSTR, CurrencyDetail, CurrencyDetail&> m_currencies;
     CMap<int, int, MarketDetail, MarketDetail&> m_markets;
     CMap<int, int, int, int> m_marketStates;
+    CMap<int, int, int, int> m_toldMarketStates;    // the markets whose announced state was told
     CMap<CString, LPCSTR, StockList, StockList&> m_stockLists;
     CMap<int, int, CSymbolMap*, CSymbolMap*> m_symbolMaps;     // the symbol maps are owned
     CMap<int, int, CString, LPCSTR> m_englishNames;

@@ -8,8 +8,10 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "AppTestSupport.h"
@@ -284,8 +286,23 @@ TEST_F(SessionFixture, LogoffForgetsTheUserAndItsWindowsAndReconnectLoadsAgain)
     EXPECT_EQ(nullptr, pNews);
 }
 
+// The lines of the information window that begin with a market's name, by market, counted.
+static std::map<std::string, int> MarketLines(const std::string& strInfo)
+{
+    CArray<int, int> codes;
+    GetGlobals()->GetMarketCodes(codes);
+    std::map<std::string, int> counts;
+    std::istringstream lines(strInfo);
+    for (std::string strLine; std::getline(lines, strLine);)
+        for (int i = 0; i < codes.GetSize(); ++i)
+            if (const std::string strName = std::string(GetGlobals()->GetMarketName(codes[i])) + ": ";
+                strLine.rfind(strName, 0) == 0)
+                ++counts[strName];
+    return counts;
+}
+
 // The day's log outlives the session: File > Connect and a new login add lines to the
-// information window and take none away.
+// information window and take none away. Each login tells each market's state once.
 TEST_F(SessionFixture, InformationLinesOutliveReconnectAndNewLogin)
 {
     for (bool bArabic : {false, true}) {
@@ -293,6 +310,10 @@ TEST_F(SessionFixture, InformationLinesOutliveReconnectAndNewLogin)
         CTerminalRun run(bArabic);
         ASSERT_TRUE(run.StartLoggedIn(server.Port(), "demo01", "demo12"));
         CZORVAT32App& app = run.App();
+        std::map<std::string, int> thrice = MarketLines(run.InfoText());
+        ASSERT_FALSE(thrice.empty()) << run.InfoText();
+        for (auto& [strMarket, nLines] : thrice)
+            nLines = 3;
         for (int n = 0; n < 40; ++n)
             app.AddInfoText("Market open");
         const std::string strDay = run.InfoText();
@@ -308,6 +329,7 @@ TEST_F(SessionFixture, InformationLinesOutliveReconnectAndNewLogin)
         run.QueueLogin("demo01", "demo12");
         app.RunCommand(ID_APP_LOGIN);
         ASSERT_TRUE(PumpUntil([&] { return run.LoginDialogsSeen() == 3 && app.IsInitialLoadDone(); })) << run.InfoText();
+        EXPECT_EQ(thrice, MarketLines(run.InfoText())) << run.InfoText();
         EXPECT_EQ(0u, run.InfoText().find(strDay)) << run.InfoText();
         EXPECT_EQ(3, run.CountInfoLines(IDS_INITIAL_LOAD_DONE)) << run.InfoText();
     }
