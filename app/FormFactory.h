@@ -58,9 +58,9 @@ struct IOrderTicketForm
     virtual void SelectTransactionType(int nSide) = 0;
     virtual void SetBackgroundColor(COLORREF crBack) = 0;
     virtual void SetPreMarket(BOOL bPreMarket) = 0;
-    // A ticket left on a KSE market starts afresh with no market chosen when nothing is typed in
-    // it, or for a symbol of another market (bForSymbol); a KSE order begun and no symbol given,
-    // or any other market, stays as it stands.
+    // A ticket left on a KSE market, or on none, starts afresh on the first US market the market
+    // box lists that takes orders when nothing is typed in it, or for a symbol of another market
+    // (bForSymbol); a KSE order begun and no symbol given, or a US market, stays as it stands.
     virtual void LeaveKseMarket(BOOL bForSymbol) = 0;
     virtual void ShowAdvanced(BOOL bShow) = 0;
     virtual void ShowSidePanel(BOOL bShow) = 0;

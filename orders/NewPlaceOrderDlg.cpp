@@ -288,8 +288,10 @@ void CNewPlaceOrderDlg::OnMarketChanged()
 
 void CNewPlaceOrderDlg::LeaveKseMarket(BOOL bForSymbol)
 {
+    // A US market stays; a ticket emptied by Reset stands on none, and comes to a US market as
+    // from the KSE.
     MarketDetail market;
-    if (!GetGlobals()->LookupMarket(GetGlobals()->GetMarketCode(m_strMarket), market) ||
+    if (GetGlobals()->LookupMarket(GetGlobals()->GetMarketCode(m_strMarket), market) &&
         ReadMarketChoices(market).nFamily != MARKET_FAMILY_KSE)
         return;
     // A command names no order of its own: a KSE order begun comes forward as it stands, the

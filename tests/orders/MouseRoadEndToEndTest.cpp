@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "app/ZorvatApp.h"
 #include "market/TableLinks.h"
 #include "market/dialogs/PausePasswdDlg.h"
+#include "orders/MarketChoices.h"
 #include "orders/NewPlaceOrderDlg.h"
 #include "orders/ReviewDialog.h"
 #include "platform/qt/QtPlatform.h"
@@ -425,23 +428,46 @@ TEST_F(MouseRoadSession, AnOrderSentWithEnterFromItsPriceIsEmptiedByItsAcknowled
     EXPECT_TRUE(IsChild(hDlg, GetFocus())) << "the keys left the ticket: " << FocusedControl(hDlg);
 }
 
-// Keys alone: a ticket opened with F4 on the KSE, then F3: it stands on a US market with that
-// market's session, side, type and validity, and a limit typed lands in the limit. Then the
-// trader working in its quantity, the information window activated over it. The ticket
-// activated again with the mouse gives the keys back to the quantity; brought forward by F3
-// instead, it takes them at its Market box, and Alt+I and a ticker are entered as typed.
-TEST_F(MouseRoadSession, ATicketBroughtForwardByItsKeyTakesTheKeysAtItsFirstField)
+namespace {
+// The market's family by its name, as the market list describes it; none for no market.
+int FamilyOf(const std::string& strMarket)
 {
-    Start(false);
-    CZORVAT32App& app = App();
+    MarketDetail market;
+    return GetGlobals()->LookupMarket(GetGlobals()->GetMarketCode(strMarket.c_str()), market) ? ReadMarketChoices(market).nFamily
+                                                                                              : MARKET_FAMILY_NONE;
+}
+}  // namespace
+
+// Keys alone: a ticket opened with F4 on the KSE, then F3: it stands on a US market with that
+// market's session, side, type and validity, and a limit typed lands in the limit; emptied by
+// Reset, F3 brings it to a US market again. Then the trader working in its quantity, the
+// information window activated over it. The ticket activated again with the mouse gives the keys
+// back to the quantity; brought forward by F3 instead, it takes them at its Market box, and Alt+I
+// and a ticker are entered as typed. bKseFirst: the server lists its markets so that the market
+// box lists the KSE before the US markets.
+void BringTheTicketByItsKeys(MouseRoadSession& s, bool bArabic, bool bKseFirst)
+{
+    // The market list's rows with the KSE's last: the markets' map walks them backwards.
+    const std::string strData = std::filesystem::temp_directory_path() / ("mouse-road-" + std::to_string(getpid()));
+    std::filesystem::remove_all(strData);
+    std::filesystem::copy(TB_SOURCE_DIR "/tools/testserver/data", strData, std::filesystem::copy_options::recursive);
+    std::ifstream in(strData + "/reference/markets.txt");
+    std::string strRows, strKse;
+    for (std::string strLine; std::getline(in, strLine);)
+        (bKseFirst && strLine.rfind("2|", 0) == 0 ? strKse : strRows) += strLine + "\n";
+    std::ofstream(strData + "/reference/markets.txt") << strRows << strKse;
+    s.Start(bArabic, {"--data", strData});
+    std::filesystem::remove_all(strData);
+    CZORVAT32App& app = s.App();
     auto ticket = [&] { return app.GetOrderTicketForm(); };
-    ASSERT_TRUE(pRun->TypeKey(VK_F4, [&] { return ticket() != nullptr; }));
+    ASSERT_TRUE(s.pRun->TypeKey(VK_F4, [&] { return ticket() != nullptr; }));
     const HWND hDlg = ticket()->GetView()->m_hWnd, hTicket = GetParent(hDlg);
-    ASSERT_EQ(std::string(GetGlobals()->GetMarketName(2)), BoxSelection(hDlg, IDC_TICKET_MARKET));
-    ASSERT_TRUE(pRun->TypeKey(VK_F3, [&] { return BoxSelection(hDlg, IDC_TICKET_MARKET) != std::string(GetGlobals()->GetMarketName(2)); }));
+    ASSERT_EQ(MARKET_FAMILY_KSE, FamilyOf(BoxSelection(hDlg, IDC_TICKET_MARKET)));
+    ASSERT_EQ(bKseFirst, FamilyOf(BoxItems(hDlg, IDC_TICKET_MARKET).front()) == MARKET_FAMILY_KSE);
+    ASSERT_TRUE(s.pRun->TypeKey(VK_F3, [&] { return FamilyOf(BoxSelection(hDlg, IDC_TICKET_MARKET)) != MARKET_FAMILY_KSE; }))
+        << BoxSelection(hDlg, IDC_TICKET_MARKET);
     const std::string strUs = BoxSelection(hDlg, IDC_TICKET_MARKET);
-    EXPECT_NE(2, GetGlobals()->GetMarketCode(strUs.c_str())) << strUs;
-    EXPECT_NE("", strUs);
+    EXPECT_NE(MARKET_FAMILY_NONE, FamilyOf(strUs)) << "a US market";
     for (int nId : {IDC_TICKET_SESSION, IDC_TICKET_SIDE, IDC_TICKET_TYPE, IDC_TICKET_VALIDITY})
         EXPECT_NE("", BoxSelection(hDlg, nId)) << nId;
     ChooseItem(hDlg, IDC_TICKET_TYPE, static_cast<LPCSTR>(COrderType::GetText(0)));     // a limit order
@@ -453,6 +479,14 @@ TEST_F(MouseRoadSession, ATicketBroughtForwardByItsKeyTakesTheKeysAtItsFirstFiel
     EXPECT_EQ("", ControlText(hDlg, IDC_TICKET_QUANTITY));
     ClickControl(hDlg, IDC_TICKET_RESET);
     PumpPending();
+    ASSERT_TRUE(s.pRun->TypeKey(VK_F3, [&] { return BoxSelection(hDlg, IDC_TICKET_MARKET) != ""; }));
+    EXPECT_EQ(strUs, BoxSelection(hDlg, IDC_TICKET_MARKET)) << "the emptied ticket on a US market";
+    ChooseItem(hDlg, IDC_TICKET_TYPE, static_cast<LPCSTR>(COrderType::GetText(0)));
+    ClickAt(GetDlgItem(hDlg, IDC_TICKET_LIMIT), POINT{3, 3});
+    TypeText("41");
+    PumpPending();
+    EXPECT_EQ(41.0, atof(ControlText(hDlg, IDC_TICKET_LIMIT).c_str()));
+    EXPECT_EQ("", ControlText(hDlg, IDC_TICKET_QUANTITY));
     ChooseWithMouse(hDlg, IDC_TICKET_MARKET, static_cast<LPCSTR>(GetGlobals()->GetMarketName(8)));   // a US market
     ClickAt(GetDlgItem(hDlg, IDC_TICKET_QUANTITY), POINT{3, 3});
     TypeText("5");
@@ -469,15 +503,27 @@ TEST_F(MouseRoadSession, ATicketBroughtForwardByItsKeyTakesTheKeysAtItsFirstFiel
     PumpPending();
     EXPECT_EQ(IDC_TICKET_QUANTITY, FocusedControl(hDlg)) << "the keys back where the trader left them";
     leaveForTheInformation();
-    EXPECT_TRUE(pRun->TypeKey(VK_F3, [&] { return IsChild(hDlg, GetFocus()); }));
+    EXPECT_TRUE(s.pRun->TypeKey(VK_F3, [&] { return IsChild(hDlg, GetFocus()); }));
     EXPECT_EQ(IDC_TICKET_MARKET, FocusedControl(hDlg)) << "a command starts at the first field";
+    if (bArabic)
+        return;                 // the ticker's mnemonic is an Arabic letter
     TbDisplayKey(WM_KEYDOWN, 'I', MAKELPARAM(1, KF_ALTDOWN), "i");
     TbDisplayKey(WM_KEYUP, 'I', MAKELPARAM(1, KF_ALTDOWN | KF_UP | KF_REPEAT), nullptr);
     const HWND hTicker = GetDlgItem(hDlg, IDC_TICKET_TICKER);
-    EXPECT_TRUE(pRun->TypeKey(VK_SHIFT, [&] { return IsChild(hTicker, GetFocus()); }));
+    EXPECT_TRUE(s.pRun->TypeKey(VK_SHIFT, [&] { return IsChild(hTicker, GetFocus()); }));
     TypeText("ALPN");
-    EXPECT_TRUE(pRun->TypeKey(VK_END, [&] { return ControlText(hDlg, IDC_TICKET_TICKER) == "ALPN"; }))
+    EXPECT_TRUE(s.pRun->TypeKey(VK_END, [&] { return ControlText(hDlg, IDC_TICKET_TICKER) == "ALPN"; }))
         << ControlText(hDlg, IDC_TICKET_TICKER);
+}
+
+TEST_F(MouseRoadSession, ATicketBroughtForwardByItsKeyTakesTheKeysAtItsFirstField)
+{
+    BringTheTicketByItsKeys(*this, false, false);
+}
+
+TEST_F(MouseRoadSession, F3TakesAUsMarketWhereTheKseIsListedFirstInArabic)
+{
+    BringTheTicketByItsKeys(*this, true, true);
 }
 
 // Every key combination of the main window's menus and toolbar: its accelerators (the
