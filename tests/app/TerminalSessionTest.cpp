@@ -28,6 +28,9 @@
 #include "link/CommDialogs.h"
 #include "link/LinkProtocol.h"
 #include "link/ZorvatComm.h"
+#include "market/DataArray.h"
+#include "market/InternationalMarketScheduleTable.h"
+#include "market/TableLinks.h"
 #include "framework/base/NorvGlobals.h"
 #include "platform/win/gdi/ImageCodec.h"
 #include "platform/win/user/Clipboard.h"
@@ -286,18 +289,22 @@ TEST_F(SessionFixture, LogoffForgetsTheUserAndItsWindowsAndReconnectLoadsAgain)
     EXPECT_EQ(nullptr, pNews);
 }
 
-// The lines of the information window that begin with a market's name, by market, counted.
+// Each market's line as the information window tells its announced state (its name and the
+// schedule's words for that state), with how many times the window says it.
 static std::map<std::string, int> MarketLines(const std::string& strInfo)
 {
+    const CDataTable* pSchedule = FindDataTable(IDS_TABLE_MARKET_SCHEDULE);
     CArray<int, int> codes;
     GetGlobals()->GetMarketCodes(codes);
     std::map<std::string, int> counts;
+    for (int i = 0; pSchedule != nullptr && i < codes.GetSize(); ++i)
+        if (const CDataBuffer* pRow = pSchedule->GetRows()->FindRow(
+                {std::to_string(codes[i]).c_str(), std::to_string(GetGlobals()->GetMarketState(codes[i])).c_str()}))
+            counts[std::string(GetGlobals()->GetMarketName(codes[i])) + ": " + static_cast<LPCSTR>(pRow->GetText(SCHEDULE_COL_TEXT, TRUE))] = 0;
     std::istringstream lines(strInfo);
     for (std::string strLine; std::getline(lines, strLine);)
-        for (int i = 0; i < codes.GetSize(); ++i)
-            if (const std::string strName = std::string(GetGlobals()->GetMarketName(codes[i])) + ": ";
-                strLine.rfind(strName, 0) == 0)
-                ++counts[strName];
+        if (counts.count(strLine) != 0)
+            ++counts[strLine];
     return counts;
 }
 
