@@ -2,9 +2,11 @@
 // against the test server: an order rests in the book, is loaded into the form from its
 // order-status row; Modify previews, reviews and sends the change the preview was built from,
 // the acknowledgement closes the form and the row takes the new quantity; Cancel order reviews
-// with nothing on the wire and sends the cancel. Bodies are compared field by field with tables
-// written from the message layouts. A dated order's good-till keeps off weekends: loaded or
-// typed, a Saturday or Sunday steps back to the Friday; changed elsewhere, the form follows it.
+// with nothing on the wire and sends the cancel; a stop order changed in its quantity alone goes
+// out at its own prices. Bodies are compared field by field with tables written from the message
+// layouts. A dated order's good-till keeps off weekends: loaded or typed, a Saturday or Sunday
+// steps back to the Friday; changed elsewhere, the form follows it and says whether what the
+// trader typed stands apart.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,6 +46,10 @@ struct FORM_CASE
     // "#" stands for the order's number, "@" for Friday 11/12/2026 in the server's form.
     std::vector<std::string> preview, modify, cancel;
     const char* pszChanged;     // in the acknowledgement
+    // A stop order that rests in the book, and the change of its quantity alone; none where the
+    // form's orders take no stop.
+    const char* pszStopResting = nullptr;
+    std::vector<std::string> stopModify = {};
 };
 
 const FORM_CASE s_cases[] = {
@@ -52,13 +58,15 @@ const FORM_CASE s_cases[] = {
      {"1002", "10020", "1", "ALPN", "150", "0", "30.0000", "", "1", "2", "@", "#"},
      {"1002", "10020", "1", "ALPN", "150", "0", "30.0000", "", "1", "2", "@", "#", "secret"},
      {"1002", "10020", "#", "secret"},
-     " changed: account 10020, Buy 150 ALPN at 30.0000 Limit"},
+     " changed: account 10020, Buy 150 ALPN at 30.0000 Limit", "1002|10020|1|ALPN|100|2|52.50|52.00|0|||secret",
+     {"1002", "10020", "1", "ALPN", "150", "2", "52.5000", "52.0000", "0", "", "", "#", "secret"}},
     {"kse", IDD_FORM_MODIFY_ORDER_KSE, 51128, 9, 19, MSG_KR, "||1002|10020|1|1|101|100|0|800||1|10|261219|secret",
      17, "150", true, "KW", "KM", "KC",
      {"", "", "1002", "10020", "1", "101", "150", "0", "800.00", "", "1", "2", "@", "#", "", "1"},
      {"", "", "1002", "10020", "1", "101", "150", "0", "800.00", "", "1", "2", "@", "#", "secret", "", "", "", "", "1"},
      {"", "", "1002", "10020", "#", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "secret"},
-     " changed: account 10020, Buy 150 GHB at 800.0 Limit"},
+     " changed: account 10020, Buy 150 GHB at 800.0 Limit", "||1002|10020|1|1|101|100|1||880|0|||secret",
+     {"", "", "1002", "10020", "1", "101", "150", "1", "", "880.00", "0", "", "", "#", "secret", "", "", "", "", "1"}},
     {"oddlot", IDD_FORM_MODIFY_ORDER_ODD_LOT, 51128, 9, 19, MSG_KR, "||1002|10020|2|1|101|50|0|800|||||secret", 17,
      "60", false, "KW", "KM", "KC",
      {"", "", "1002", "10020", "1", "101", "60", "0", "800.00", "", "", "", "", "#", "", "1"},
@@ -165,15 +173,27 @@ TEST_F(SeparateModifySession, EachFormModifiesAndCancelsItsOrder)
         ASSERT_NE(nullptr, pForm);
         PumpFor(200);
         if (c.bDated) {
+            const auto changeElsewhere = [&](const std::string& strDays, const char* pszTill) {
+                const std::string strTill = static_cast<LPCSTR>(ConvertDisplayDateField(pszTill, 24));
+                const std::string strBody =
+                    c.pszModify == std::string("OM")
+                        ? "1002|10020|1|ALPN|100|0|30.00||1|" + strDays + "|" + strTill + "|" + strCancelled + "|secret"
+                        : "||1002|10020|1|101|100|0|800||1|" + strDays + "|" + strTill + "|" + strCancelled + "|secret|||||1";
+                App().SendRequest(c.pszModify == std::string("OM") ? MSG_OM : MSG_KM, strBody.c_str());
+            };
             // Changed elsewhere to good till Tuesday 22/12: the date and its days follow, told.
-            const std::string strTill = static_cast<LPCSTR>(ConvertDisplayDateField("20261222", 24));
-            const std::string strBody = c.pszModify == std::string("OM")
-                                            ? "1002|10020|1|ALPN|100|0|30.00||1|13|" + strTill + "|" + strCancelled + "|secret"
-                                            : "||1002|10020|1|101|100|0|800||1|13|" + strTill + "|" + strCancelled + "|secret|||||1";
-            App().SendRequest(c.pszModify == std::string("OM") ? MSG_OM : MSG_KM, strBody.c_str());
+            changeElsewhere("13", "20261222");
             ASSERT_TRUE(PumpUntil([&] { return pForm->GetGoodTill() == COleDateTime(2026, 12, 22, 0, 0, 0); })) << pRun->InfoText();
             EXPECT_EQ("13", ControlText(pForm->m_hWnd, IDC_SEPARATE_DAYS));
             EXPECT_NE(std::string::npos, pRun->InfoText().find("Order " + strCancelled + " was changed meanwhile")) << pRun->InfoText();
+            // The trader's days give Wednesday 23/12, the date another desk then gives it: nothing
+            // the trader typed stands apart from the order, and the form says it shows the order.
+            EnterText(pForm->m_hWnd, IDC_SEPARATE_DAYS, "14");
+            NotifyControl(pForm->m_hWnd, IDC_SEPARATE_DAYS, EN_KILLFOCUS);
+            const size_t nInfo = pRun->InfoText().size();
+            changeElsewhere("14", "20261223");
+            ASSERT_TRUE(PumpUntil([&] { return pRun->InfoText().find("was changed meanwhile", nInfo) != std::string::npos; }));
+            EXPECT_NE(std::string::npos, pRun->InfoText().find("the form shows it as it stands", nInfo)) << pRun->InfoText();
         }
         size_t nWhileReviewed = 0;
         std::string strReviewedQuantity;
@@ -191,6 +211,20 @@ TEST_F(SeparateModifySession, EachFormModifiesAndCancelsItsOrder)
         EXPECT_EQ(nPreviews, Count(c.pszPreview));
         ASSERT_FALSE(Requests({c.pszCancel}).empty());
         EXPECT_EQ(Expected(c.cancel, strCancelled), BodyOf(Requests({c.pszCancel}).back()));
+
+        // A stop order changed in its quantity alone goes out at its own prices.
+        if (c.pszStopResting == nullptr)
+            continue;
+        const std::string strStop = COrderStatusSession::Place(c.nPlace, c.pszStopResting, c.nNumberField, c.nTable);
+        ASSERT_FALSE(strStop.empty()) << pRun->InfoText();
+        pForm = Open(c, strStop);
+        ASSERT_NE(nullptr, pForm);
+        EnterText(pForm->m_hWnd, IDC_SEPARATE_QUANTITY, c.pszQuantity);
+        AnswerReview([](HWND) {});
+        NotifyControl(pForm->m_hWnd, IDC_SEPARATE_MODIFY, BN_CLICKED);
+        ASSERT_TRUE(PumpUntil([&] { return pSlot == nullptr && Row(c, strStop)->GetLong(c.nQuantityCol) == atol(c.pszQuantity); }))
+            << pRun->InfoText() << Lines(c.pszModify);
+        EXPECT_EQ(Expected(c.stopModify, strStop), BodyOf(Requests({c.pszModify}).back()));
     }
 }
 

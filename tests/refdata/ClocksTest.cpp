@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -233,9 +234,11 @@ TEST(ZorvatClocks, ServerTimeIsUnwrappedButItsTextsWrap)
 // The status bar's New York clock on machines in zones on both sides of Kuwait, some with summer
 // times of their own, the offset measured by a "TI" some hours earlier: the server time it
 // converts may have passed the machine's midnight or Kuwait's, unwrapped. The exchange's day of
-// the order forms is Kuwait's date then, and the machine's before any "TI".
+// the order forms is Kuwait's date then (the server's own, where its clock is off Kuwait's), and
+// the machine's before any "TI".
 TEST(ZorvatClocks, NewYorkPaneMatchesZoneInfoOnMachinesInAnyZone)
 {
+    const long SERVER_BEHIND[] = {1, -1, 4, -4, 3 * 3600 + 7, -(3 * 3600 + 7), 11 * 3600, -11 * 3600};
     const auto rows = ReadExpected('N');
     ASSERT_GT(rows.size(), 5000u);
     for (const char* pszZone : {"UTC0", "JST-9", "IST-5:30", "LINT-14", "SST11", "PST8PDT,M3.2.0,M11.1.0",
@@ -278,6 +281,25 @@ TEST(ZorvatClocks, NewYorkPaneMatchesZoneInfoOnMachinesInAnyZone)
                 if (clocks.GetExchangeDate() != nKuwaitDay && nWrong++ == 0)
                     strFirstWrong = "instant " + r[1] + " TI " + std::to_string(nLagHours) + " h before: the exchange's day " +
                                     std::to_string(clocks.GetExchangeDate()) + ", Kuwait's " + std::to_string(nKuwaitDay);
+                // A server clock seconds or hours behind or ahead of Kuwait's, at the row's instant and
+                // at Kuwait's midnight that its clock has or has not passed yet: "today" is the server's
+                // own, Kuwait's date of the instant its time names.
+                const long nBehind = SERVER_BEHIND[nChecked % std::size(SERVER_BEHIND)];
+                const time_t tMidnight = tInstant - nKuwait;
+                for (time_t tAt : {tInstant, tMidnight + (nBehind > 0 ? nBehind / 2 : 86399 + nBehind / 2)}) {
+                    CMachineClock at;
+                    at.m_tNow = tAt;
+                    CZorvatClocks behind;
+                    behind.SetClockSource(&at);
+                    const time_t tServer = tAt + KUWAIT_UTC_OFFSET - nBehind;
+                    behind.SetClockOffset(at.GetLocalSecondsOfDay() - static_cast<long>(tServer % 86400));
+                    gmtime_r(&tServer, &day);
+                    const long nServerDay = (day.tm_year + 1900L) * 10000L + (day.tm_mon + 1L) * 100L + day.tm_mday;
+                    if (behind.GetExchangeDate() != nServerDay && nWrong++ == 0)
+                        strFirstWrong = "instant " + std::to_string(tAt) + ", the server " + std::to_string(nBehind) +
+                                        " s behind: the exchange's day " + std::to_string(behind.GetExchangeDate()) +
+                                        ", the server's " + std::to_string(nServerDay);
+                }
             }
         }
         EXPECT_GT(nChecked, 20000) << pszZone;
