@@ -348,6 +348,11 @@ struct ModifyFormProperty : COrderStatusSession
             pFrame->SendMessage(WM_CLOSE);
         if (!strOrder.empty())
             Send(Family(*pModel).pszCancel, Family(*pModel).pszCancelBody);
+        // The last order's change still held is answered: the form it waited in takes the next.
+        if (bHeld) {
+            App().SendRequest(MSG_ND, "");
+            RC_ASSERT(PumpUntil([&] { return Form() == nullptr; }, 5000));
+        }
         const FAMILY& family = Family(*pModel);
         pModel->Renew();
         pModel->nChanges = Count(family.pszChange);
@@ -999,7 +1004,8 @@ struct Modified : DeskCommand
         } else {
             // What went out is what the form showed: the trader's text, else the order's. Its
             // acknowledgement closes the form, unless the server holds it.
-            RC_ASSERT(PumpUntil([&] { return s.RowShows(m, after.nRead, after.nReadLimit, m.nFilled) && (s.Form() == nullptr) != m.bHeld &&
+            RC_ASSERT(PumpUntil([&] { return s.Count(s.Family(m).pszChange) == after.nChanges &&
+                                             s.RowShows(m, after.nRead, after.nReadLimit, m.nFilled) && (s.Form() == nullptr) != m.bHeld &&
                                              (!m.bHeld || s.Follows(after)); }, 5000));
             s.ExpectSentAsShown(m);
             if (!m.bHeld)
