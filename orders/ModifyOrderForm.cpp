@@ -223,12 +223,18 @@ BOOL CModifyOrderForm::TakeSecurityName(const CServerMessage& msg, const CString
 
 void CModifyOrderForm::SetOrder(const OPEN_ORDER& order)
 {
-    // A change still being checked is not sent for the order loaded now: said so.
-    if (m_pending.IsCheckPending() && m_pending.GetSnapshot().nOrderNumber != 0) {
+    // A change still being checked, or waiting for the answer to the one before, is not sent for
+    // the order loaded now: said so.
+    const long nDropped = m_bModifyWaiting ? m_nOrder : m_pending.IsCheckPending() ? m_pending.GetSnapshot().nOrderNumber : 0;
+    if (nDropped != 0) {
         CString strText;
-        strText.FormatMessage(IDS_FORM_CHECK_DROPPED, static_cast<LPCSTR>(Whole(m_pending.GetSnapshot().nOrderNumber)));
+        strText.FormatMessage(IDS_FORM_CHECK_DROPPED, static_cast<LPCSTR>(Whole(nDropped)));
         ShowMarketInfo(strText, 0, 2);
     }
+    m_bModifyWaiting = FALSE;
+    m_nOwnChange = 0;
+    m_unplaced.clear();
+    m_bOwnLineDue = FALSE;
     const long nOrder = order.nOrder;
     m_nOrder = nOrder;
     m_order = order;
@@ -265,6 +271,9 @@ LRESULT CModifyOrderForm::OnFormClosing(WPARAM, LPARAM)
 LRESULT CModifyOrderForm::OnLinkDown(WPARAM, LPARAM)
 {
     m_pending.ForgetAll();
+    // No answer comes: a Modify waiting for one takes another press.
+    m_nOwnChange = 0;
+    m_bModifyWaiting = FALSE;
     if (m_bFinished)
         EndForm();              // it only waited for its replies
     else if (!IsInModal())
@@ -400,7 +409,6 @@ void CModifyOrderForm::FollowFields()
     }
     const BOOL bAllShown = ShowFields(now, /*bLoad=*/FALSE);
     m_order = now;
-    ++m_nChanges;
     if (m_bChangeable != (now.bChangeable != FALSE)) {
         m_bChangeable = now.bChangeable;
         if (!m_pending.IsCheckPending() && !IsInModal())
@@ -408,8 +416,12 @@ void CModifyOrderForm::FollowFields()
     }
     // A cancel stands for the order as it stands; its request names only the order.
     m_loaded = OrderSnapshot(now);
-    TellChange(bAllShown ? IDS_FORM_ORDER_CHANGED : IDS_FORM_ORDER_CHANGED_TYPED,
-               bAllShown ? IDS_FORM_NOTICE_CHANGED : IDS_FORM_NOTICE_CHANGED_TYPED, bAllShown ? 1 : 2);
+    if (m_nOwnChange != 0)
+        m_unplaced.emplace_back(now, bAllShown);       // the trader's, or another desk's: its answer tells
+    else if (m_bOwnLineDue && IsOwnReading(now, FALSE))
+        m_bOwnLineDue = !IsOwnReading(now, TRUE);       // the acknowledged change's own line
+    else
+        TellOthersChange(now, bAllShown);
     // Whatever changed, the quantity stays in doubt: the notice says so again.
     if (!now.strDoubted.IsEmpty())
         TellDoubt(1);
@@ -442,9 +454,65 @@ void CModifyOrderForm::TellDoubt(int nPriority)
     }
 }
 
-void CModifyOrderForm::TellChange(UINT nLine, UINT nNotice, int nPriority)
+void CModifyOrderForm::TellOthersChange(const OPEN_ORDER& order, BOOL bAllShown)
 {
-    const CString strOrder = Whole(m_nOrder), strQuantity = Shares(atol(m_order.strQuantity)), strPrice = PriceOf(m_order);
+    ++m_nChanges;
+    TellChange(order, bAllShown ? IDS_FORM_ORDER_CHANGED : IDS_FORM_ORDER_CHANGED_TYPED,
+               bAllShown ? IDS_FORM_NOTICE_CHANGED : IDS_FORM_NOTICE_CHANGED_TYPED, bAllShown ? 1 : 2);
+}
+
+namespace {
+// Whether two snapshots give the order the same value of that source; side and type no change
+// alters, and the days follow the date.
+BOOL SameInShot(const ORDER_TICKET_SNAPSHOT& a, const ORDER_TICKET_SNAPSHOT& b, int nSource)
+{
+    switch (nSource) {
+    case OS_QUANTITY: return atof(a.strQuantity) == atof(b.strQuantity);
+    case OS_LIMIT:
+    case OS_LIMIT_TEXT: return atof(a.strLimitPrice) == atof(b.strLimitPrice);
+    case OS_STOP:
+    case OS_STOP_TEXT: return atof(a.strStopPrice) == atof(b.strStopPrice);
+    case OS_VALIDITY: return a.nValidity == b.nValidity;
+    case OS_GOOD_TILL:
+        return a.nValidity != 1 || b.nValidity != 1 || a.goodTill.Format("%Y%m%d") == b.goodTill.Format("%Y%m%d");
+    default: return TRUE;
+    }
+}
+}  // namespace
+
+BOOL CModifyOrderForm::IsOwnReading(const OPEN_ORDER& reading, BOOL bWhole)
+{
+    const ORDER_TICKET_SNAPSHOT now = OrderSnapshot(reading), before = OrderSnapshot(m_beforeOwn);
+    for (const MODIFY_FIELD& field : GetFields())
+        if (!SameInShot(now, m_ownShot, field.nSource) && (bWhole || !SameInShot(now, before, field.nSource)))
+            return FALSE;
+    return TRUE;
+}
+
+void CModifyOrderForm::PlaceChanges(BOOL bMade)
+{
+    // Until the change's own line came, a reading may hold some of it (the row takes the
+    // acknowledged quantity before its line); after it, only the whole change is the trader's.
+    // Told once, as the order reads now: a change of another desk that the trader's overtook is
+    // no longer what the order reads.
+    BOOL bOthers = FALSE, bAllShown = TRUE;
+    m_bOwnLineDue = bMade;
+    for (const auto& [reading, bShown] : m_unplaced) {
+        if (bMade && IsOwnReading(reading, !m_bOwnLineDue)) {
+            m_bOwnLineDue = m_bOwnLineDue && !IsOwnReading(reading, TRUE);
+        } else {
+            bOthers = TRUE;
+            bAllShown = bShown;
+        }
+    }
+    m_unplaced.clear();
+    if (bOthers)
+        TellOthersChange(m_order, bAllShown);
+}
+
+void CModifyOrderForm::TellChange(const OPEN_ORDER& order, UINT nLine, UINT nNotice, int nPriority)
+{
+    const CString strOrder = Whole(m_nOrder), strQuantity = Shares(atol(order.strQuantity)), strPrice = PriceOf(order);
     CString strText;
     strText.FormatMessage(nLine, static_cast<LPCSTR>(strOrder), static_cast<LPCSTR>(strQuantity), static_cast<LPCSTR>(strPrice));
     ShowMarketInfo(strText, 0, nPriority);
@@ -465,7 +533,7 @@ void CModifyOrderForm::ShowDays(int nId, LPCSTR pszDays)
 
 void CModifyOrderForm::EnableModify()
 {
-    EnableControl(m_controls.nModify, m_bChangeable);
+    EnableControl(m_controls.nModify, m_bChangeable && !m_bModifyWaiting);
 }
 
 BOOL CModifyOrderForm::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -482,6 +550,12 @@ void CModifyOrderForm::Submit(BOOL bModify)
 {
     if (IsInModal() || m_bEnding || m_bFinished || m_nOrder == 0 || (bModify && !m_bChangeable) || !FollowOrder())
         return;
+    // A change checked now would be reviewed against the order before the one due: it waits.
+    if (bModify && m_nOwnChange != 0) {
+        m_bModifyWaiting = TRUE;
+        EnableModify();
+        return;
+    }
     // A cancel stands for the order as it stands, whatever the fields hold by now.
     ORDER_TICKET_SNAPSHOT shot = bModify ? TakeSeriesSnapshot() : m_loaded;
     m_nChangesAtSubmit = m_nChanges;
@@ -636,7 +710,7 @@ void CModifyOrderForm::Review(const ORDER_ROAD& road, int nMode, const CServerMe
         if (!FollowOrder())
             return;
         if (nMode == MODE_MODIFY && m_nChanges != m_nChangesAtSubmit) {
-            TellChange(IDS_FORM_ORDER_CHANGED_REVIEWED, IDS_FORM_NOTICE_CHANGED_REVIEWED, 2);
+            TellChange(m_order, IDS_FORM_ORDER_CHANGED_REVIEWED, IDS_FORM_NOTICE_CHANGED_REVIEWED, 2);
             EnableModify();
             return;
         }
@@ -652,6 +726,13 @@ void CModifyOrderForm::Review(const ORDER_ROAD& road, int nMode, const CServerMe
             return;
         }
         m_pending.OrderSent(road, nNumber, shot);
+        if (nMode == MODE_MODIFY) {
+            m_nOwnChange = nNumber;
+            m_ownShot = shot;
+            m_beforeOwn = m_order;
+            m_unplaced.clear();
+            m_bOwnLineDue = FALSE;
+        }
     }
     EnableModify();
 }
@@ -671,8 +752,25 @@ void CModifyOrderForm::OnAcknowledgement(CServerMessage* pMsg)
     // A cancel whose order's status line came first was told by it: the order's end is told once.
     else if (ack.nKind != ACK_CANCELLED || IsFirstToTellOrderEnd(bKse, Whole(order.shot.nOrderNumber)))
         ShowMarketInfo(strText, 0, 1);
-    // A change or cancel made ends the form; one that ended meanwhile closes with its last reply.
-    if ((bDone && order.shot.nOrderNumber == m_nOrder) || (m_bFinished && !m_pending.IsOrderPending()))
+    const BOOL bOwnChange = order.nNumber == m_nOwnChange && order.shot.nOrderNumber == m_nOrder;
+    if (bOwnChange) {
+        // The row as the lines before this answer left it, with a line whose notice is still to
+        // come; then whose each change seen meanwhile was.
+        if (!m_bFinished && !FollowOrder())
+            return;             // the order ended: told, and the form ends
+        m_nOwnChange = 0;
+        PlaceChanges(bDone);
+        if (m_bModifyWaiting) {
+            // The trader's next change: checked and reviewed now, as if Modify were pressed again.
+            m_bModifyWaiting = FALSE;
+            AfterLine([this] { Submit(TRUE); });
+            return;
+        }
+    }
+    // A change or cancel made ends the form, unless the trader's next command is under way; one
+    // that ended meanwhile closes with its last reply.
+    const BOOL bBusy = ack.nKind == ACK_MODIFIED && (IsInModal() || m_pending.IsCheckPending());
+    if ((bDone && order.shot.nOrderNumber == m_nOrder && !bBusy) || (m_bFinished && !m_pending.IsOrderPending()))
         EndForm();
 }
 
@@ -743,6 +841,7 @@ void CModifyOrderForm::EndWithOrder(long nStatus, LPCSTR pszReference)
 void CModifyOrderForm::EndForm()
 {
     m_bFinished = TRUE;
+    m_bModifyWaiting = FALSE;
     m_pending.ForgetCheck();
     EnableControl(m_controls.nModify, FALSE);
     EnableControl(m_controls.nCancel, FALSE);

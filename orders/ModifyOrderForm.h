@@ -7,12 +7,19 @@
 // class adds its layout, its load and its snapshot; what it sends is its roads (OrderRequests.h).
 //
 // The preview's review opens once the preview's line is handled, and the order's lines are handled
-// while it is open: the form's row stays current behind it. Whatever ends the form meanwhile (an
+// while it is open: the form's row stays current behind it.
+//
+// While the trader's change is unanswered the form stays open: Modify pressed then waits, and
+// its check goes out once the server answered that change (refused or made); the answer closes the
+// form only when no command of the trader is under way. The order's changes seen meanwhile are
+// told once the answer came: a field that reads neither as before the trader's change nor as the
+// change the server acknowledged is another desk's, whichever line came first. Whatever ends the form meanwhile (an
 // "NC" for its order, a fill, a reply that shows it ended, an acknowledgement, a log-off or a
 // close) ends the review with Cancel, or keeps a review still to open shut: nothing is sent, the
 // order's end is told, and the form closes, or is deleted, once the review is over. OK reads the
 // order's row as it stands.
 #include <map>
+#include <utility>
 #include <vector>
 #include "orders/OrderFormBase.h"
 #include "platform/mfc/OleDateTime.h"
@@ -206,8 +213,17 @@ private:
     // The order's price as the change notices give it: the limit, the stop, both, or its type;
     // then its validity, with its date when it has one.
     CString PriceOf(const OPEN_ORDER& order) const;
-    // The change told in the information window (nLine, at nPriority) and on the form (nNotice).
-    void TellChange(UINT nLine, UINT nNotice, int nPriority);
+    // The change of the order to that reading told in the information window (nLine, at
+    // nPriority) and on the form (nNotice).
+    void TellChange(const OPEN_ORDER& order, UINT nLine, UINT nNotice, int nPriority);
+    // Another desk's change, told as the fields took it: all of them, or some kept the trader's.
+    void TellOthersChange(const OPEN_ORDER& order, BOOL bAllShown);
+    // A reading of the order is of the trader's change (m_ownShot) when each field reads either as
+    // before it or as the change; bWhole: every field reads as the change.
+    BOOL IsOwnReading(const OPEN_ORDER& reading, BOOL bWhole);
+    // The server answered the trader's change (bMade: acknowledged it): when a change seen while it
+    // was due is not of it, another desk changed the order, which is told now.
+    void PlaceChanges(BOOL bMade);
     // The order's quantity is in doubt and a figure shown is not the trader's: Modify sends nothing.
     BOOL IsQuantityInDoubt();
     // The doubt told in the information window (at nPriority) and on the form.
@@ -243,6 +259,14 @@ private:
     BOOL m_bShowingFigure = FALSE;          // the form writes a field: no typing
     long m_nChanges = 0;                    // the order's changes seen while the form was open
     long m_nChangesAtSubmit = 0;            // as many when Modify was pressed: a later one sends nothing
+    long m_nOwnChange = 0;                  // the request of the trader's change due, 0 for none
+    ORDER_TICKET_SNAPSHOT m_ownShot;        // what it sent
+    OPEN_ORDER m_beforeOwn;                 // the order as it read when it went out
+    // The order's changes seen while it was due, each with whether the fields showed all of it:
+    // whose they are, its answer tells.
+    std::vector<std::pair<OPEN_ORDER, BOOL>> m_unplaced;
+    BOOL m_bOwnLineDue = FALSE;             // acknowledged before its line came: that line is no news
+    BOOL m_bModifyWaiting = FALSE;          // Modify pressed while it was due: it runs once it is answered
     ORDER_TICKET_SNAPSHOT m_series;         // its option series
     CString m_strDaysShown;                 // the days the form last wrote
     long m_nNameRequest = 0;                // the "RN" this form sent, 0 when answered

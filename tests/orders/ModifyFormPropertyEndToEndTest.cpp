@@ -13,7 +13,11 @@
 // every change that went out carries exactly what the form showed and what its review showed;
 // and a change reviewed before the other desk's sends nothing. A change back to a quantity the order had at fewer fills reads, in the
 // server's lines, as that quantity's old line come late: the form then says that its quantity is
-// in doubt, and a change goes out only with every figure the trader's own.
+// in doubt, and a change goes out only with every figure the trader's own. With the server
+// holding each acknowledgement of the trader's change until a step releases it, the change's own
+// line comes first: it is never told as another desk's change, and another desk's change that
+// lands meanwhile is told once the acknowledgement came; Modify pressed meanwhile sends nothing
+// until then, and is then reviewed and sent as the form shows the order.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -191,6 +195,10 @@ struct DESK_MODEL
     size_t nTold = 0;           // the changes the information window told of this order
     size_t nToldAtOpen = 0;     // as many when the form opened: it says the changes since
     std::map<long, long> firstFilled;   // each quantity the order had, the fills it first had them at
+    bool bHeld = false;         // the server holds the acknowledgement of the trader's change until a step
+    bool bDue = false;          // the trader's change went out, its acknowledgement held
+    bool bOthersWhileDue = false;   // another desk changed the order meanwhile
+    bool bWaiting = false;      // Modify pressed meanwhile
     bool bKse() const { return nFamily == 0; }
     // The server's line of the order as it now stands. A line of another quantity at as many
     // fills is older when its quantity showed first at fewer fills: an old line come late and a
@@ -211,6 +219,40 @@ struct DESK_MODEL
         nReadValidity = nValidity;
         nReadDate = nDate;
         return bChanged;
+    }
+    // A change of another desk the terminal took as the newest: told at once, or once the
+    // trader's change due is answered.
+    void Seen(bool bChanged)
+    {
+        if (bChanged && bDue)
+            bOthersWhileDue = true;
+        else if (bChanged)
+            ++nTold;
+    }
+    // The trader's change of the order to what the form shows went out: with its line come and
+    // its acknowledgement held, the form stays open as it was typed; else the form opens again
+    // on the order as changed.
+    void Sent()
+    {
+        nQuantity = ShownQuantity();
+        nLimit = ShownLimit();
+        nValidity = ShownValidity();
+        nDate = nValidity == 1 ? ShownDate() : 0;
+        if (bHeld) {
+            Note();
+            bDue = true;
+            bOthersWhileDue = false;
+            return;
+        }
+        Opened();
+        Acknowledged();
+    }
+    void Opened()
+    {
+        nTypedQuantity = nTypedLimit = 0;
+        nTypedValidity = -1;
+        nTypedDays = 0;
+        nToldAtOpen = nTold;
     }
     // The server acknowledged the trader's own change: the order is as changed, in no doubt.
     void Acknowledged()
@@ -249,6 +291,7 @@ struct DESK_MODEL
         fresh.nLimit = FAMILIES[nFamily].nLimit;
         fresh.nChanges = nChanges;
         fresh.nToday = nToday;
+        fresh.bHeld = bHeld;
         *this = fresh;
         Note();
     }
@@ -274,9 +317,15 @@ struct ModifyFormProperty : COrderStatusSession
         PumpPending();
     }
     CAbroadClock abroad;
-    void Start()
+    bool bHeld = false;
+    // bHeldAcks: the server holds every acknowledgement of a change until the terminal asks "ND".
+    void Start(bool bHeldAcks = false)
     {
-        StartTrader(false);
+        bHeld = bHeldAcks;
+        if (bHeld)
+            COrderSession::Start(false, {"--rate", "0", "--scenario", "hold=KM:ND,OM:ND"});
+        else
+            StartTrader(false);
         GetGlobals()->SetClockSource(&abroad);
         pOther = std::make_unique<COtherTerminal>();
         ASSERT_TRUE(pOther->Open(server.Port()));
@@ -299,6 +348,11 @@ struct ModifyFormProperty : COrderStatusSession
             pFrame->SendMessage(WM_CLOSE);
         if (!strOrder.empty())
             Send(Family(*pModel).pszCancel, Family(*pModel).pszCancelBody);
+        // The last order's change still held is answered: the form it waited in takes the next.
+        if (bHeld) {
+            App().SendRequest(MSG_ND, "");
+            RC_ASSERT(PumpUntil([&] { return Form() == nullptr; }, 5000));
+        }
         const FAMILY& family = Family(*pModel);
         pModel->Renew();
         pModel->nChanges = Count(family.pszChange);
@@ -383,6 +437,11 @@ struct ModifyFormProperty : COrderStatusSession
         return pRow != nullptr && pRow->GetLong(Family(m).nQuantityCol) == nQuantity &&
                static_cast<int>(pRow->GetDouble(Family(m).nLimitCol) * (m.bKse() ? 1 : 100) + 0.5) == nLimit &&
                pRow->GetLong(Family(m).nFilledCol) == nFilled;
+    }
+    // The form shows the order's open part as the model reads it: it followed the order's line.
+    bool Follows(const DESK_MODEL& m) const
+    {
+        return Form() != nullptr && Number(ControlText(Form(), IDC_MODIFY_OPEN)) == static_cast<double>(m.nRead - m.nFilled);
     }
     bool RowEnded(const DESK_MODEL& m)
     {
@@ -553,6 +612,24 @@ struct ModifyFormProperty : COrderStatusSession
                    ? static_cast<long>(Number(strNotice.substr(nOr + 4, nEnd - nOr - 4)))
                    : 0;
     }
+    // The trader's last change carries what the form showed (the model m), each field by the
+    // form's own request descriptions, and what its review showed, the preview's.
+    void ExpectSentAsShown(const DESK_MODEL& m)
+    {
+        const ORDER_ROAD& road = GetCombinedModifyRoad(m.bKse()).modify;
+        const std::vector<std::string> body = BodyOf(Requests({Family(m).pszChange}).back());
+        const std::vector<std::string> preview = BodyOf(Requests({GetMessageMnemonic(road.pCheck->nType)}).back());
+        const bool bDated = m.ShownValidity() == 1;
+        RC_ASSERT(FieldOf(*road.pOrder, body, OS_QUANTITY) == std::to_string(m.ShownQuantity()));
+        for (int nLimit : {OS_LIMIT, OS_LIMIT_TEXT})
+            if (!FieldOf(*road.pOrder, body, nLimit).empty())
+                RC_ASSERT(static_cast<int>(Number(FieldOf(*road.pOrder, body, nLimit)) * (m.bKse() ? 1 : 100) + 0.5) == m.ShownLimit());
+        RC_ASSERT(FieldOf(*road.pOrder, body, OS_VALIDITY) == std::to_string(m.ShownValidity()));
+        RC_ASSERT(FieldOf(*road.pOrder, body, OS_DAYS) == (bDated ? std::to_string(DaysBetween(m.nToday, m.ShownDate())) : ""));
+        RC_ASSERT(FieldOf(*road.pOrder, body, OS_GOOD_TILL) == (bDated ? std::to_string(m.ShownDate() - 20000000) : ""));
+        for (int nSource : {OS_SIDE, OS_SYMBOL, OS_QUANTITY, OS_ORDER_TYPE, OS_VALIDITY, OS_DAYS, OS_GOOD_TILL, OS_ORDER_NUMBER})
+            RC_ASSERT(FieldOf(*road.pOrder, body, nSource) == FieldOf(*road.pCheck, preview, nSource));
+    }
     size_t ToldInDoubt() const { return TimesIn(pRun->InfoText(), "The server's lines told order " + strOrder + " "); }
 };
 
@@ -567,6 +644,9 @@ struct ChangedElsewhere : DeskCommand
     void checkPreconditions(const DESK_MODEL& m) const override
     {
         RC_PRE(nQuantity > m.nFilled && (nQuantity != m.nQuantity || Limit(m) != m.nLimit));
+        // While the trader's change is due the other desk keeps its quantity: which of two
+        // quantities the acknowledgement leaves is the order record's to tell.
+        RC_PRE(!m.bDue || nQuantity == m.nQuantity);
     }
     int Limit(const DESK_MODEL& m) const { return FAMILIES[m.nFamily].nLimit - nLimit * (m.bKse() ? 1 : 25); }
     void apply(DESK_MODEL& m) const override
@@ -574,8 +654,7 @@ struct ChangedElsewhere : DeskCommand
         m.nQuantity = nQuantity;
         m.nLimit = Limit(m);
         ++m.nChanges;
-        if (m.Note())
-            ++m.nTold;
+        m.Seen(m.Note());
     }
     void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
     {
@@ -626,13 +705,13 @@ struct FieldChangedElsewhere : DeskCommand
         const DESK_MODEL after = Changed(m);
         RC_PRE(after.nQuantity > m.nFilled && (after.nQuantity != m.nQuantity || after.nLimit != m.nLimit ||
                                                after.nValidity != m.nValidity || after.nDate != m.nDate));
+        RC_PRE(!m.bDue || after.nQuantity == m.nQuantity);
     }
     void apply(DESK_MODEL& m) const override
     {
         m = Changed(m);
         ++m.nChanges;
-        if (m.Note())
-            ++m.nTold;
+        m.Seen(m.Note());
     }
     void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
     {
@@ -654,7 +733,10 @@ struct EndedElsewhere : DeskCommand
     int nKind;
     EndedElsewhere() : EndedElsewhere(*rc::gen::element<int>(PART_FILLED, FILLED, CANCELLED_ELSEWHERE)) {}
     explicit EndedElsewhere(int nHow) : nKind(nHow) {}
-    void checkPreconditions(const DESK_MODEL& m) const override { RC_PRE(nKind != PART_FILLED || m.nQuantity - m.nFilled > 100); }
+    void checkPreconditions(const DESK_MODEL& m) const override
+    {
+        RC_PRE(!m.bDue && (nKind != PART_FILLED || m.nQuantity - m.nFilled > 100));
+    }
     void apply(DESK_MODEL& m) const override
     {
         if (nKind == CANCELLED_ELSEWHERE) {
@@ -761,13 +843,8 @@ struct Reopened : DeskCommand
     bool bClosed;
     Reopened() : Reopened(*rc::gen::arbitrary<bool>()) {}
     explicit Reopened(bool bClosedFirst) : bClosed(bClosedFirst) {}
-    void apply(DESK_MODEL& m) const override
-    {
-        m.nTypedQuantity = m.nTypedLimit = 0;
-        m.nTypedValidity = -1;
-        m.nTypedDays = 0;
-        m.nToldAtOpen = m.nTold;
-    }
+    void checkPreconditions(const DESK_MODEL& m) const override { RC_PRE(!m.bDue); }
+    void apply(DESK_MODEL& m) const override { m.Opened(); }
     void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
     {
         RC_LOG() << (m.bKse() ? "KSE " : "US ") << m.nQuantity << "/" << m.nFilled << ": " << rc::toString(*this) << std::endl;
@@ -820,6 +897,13 @@ struct Modified : DeskCommand
         // The server takes no quantity within the part filled, nor a date of a day gone; a Modify
         // refused opens no review.
         RC_PRE(m.ShownQuantity() > m.nFilled && (nElsewhere == NOTHING_ELSEWHERE || !m.Refused()));
+        // Pressed while the trader's change is due, Modify waits for its answer.
+        RC_PRE(!m.bDue || (nElsewhere == NOTHING_ELSEWHERE && !m.bWaiting && !m.Refused()));
+        // A change of the trader's that leaves a quantity in doubt is the order record's to tell.
+        DESK_MODEL sent = m;
+        if (!m.bDue && !m.Refused() && nElsewhere == NOTHING_ELSEWHERE)
+            sent.Sent();
+        RC_PRE(!m.bHeld || sent.nDoubted == 0 || m.Refused());
         if (nElsewhere == CHANGED_IN_REVIEW || nElsewhere == CHANGED_BACK_IN_REVIEW) {
             DESK_MODEL changed = m;
             changed.nQuantity = Elsewhere(m);
@@ -831,6 +915,10 @@ struct Modified : DeskCommand
     }
     void apply(DESK_MODEL& m) const override
     {
+        if (m.bDue) {
+            m.bWaiting = true;
+            return;
+        }
         if (m.Refused())
             return;
         if (nElsewhere == CANCELLED_IN_REVIEW) {
@@ -849,16 +937,7 @@ struct Modified : DeskCommand
             m.nQuantity = Elsewhere(m);
             m.Note();
         } else {
-            // The form closes with its acknowledgement and opens again on the order as changed.
-            m.nQuantity = m.ShownQuantity();
-            m.nLimit = m.ShownLimit();
-            m.nValidity = m.ShownValidity();
-            m.nDate = m.nValidity == 1 ? m.ShownDate() : 0;
-            m.nTypedQuantity = m.nTypedLimit = 0;
-            m.nTypedValidity = -1;
-            m.nTypedDays = 0;
-            m.nToldAtOpen = m.nTold;
-            m.Acknowledged();
+            m.Sent();
         }
     }
     void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
@@ -866,6 +945,18 @@ struct Modified : DeskCommand
         RC_LOG() << (m.bKse() ? "KSE " : "US ") << m.nQuantity << "/" << m.nFilled << ": " << rc::toString(*this) << std::endl;
         const HWND hForm = s.Form();
         const size_t nInfoBefore = s.pRun->InfoText().size();
+        DESK_MODEL after = m;
+        apply(after);
+        if (m.bDue) {
+            // No check goes out while the change before is unanswered, and Modify waits.
+            const size_t nChecks = s.Count(GetMessageMnemonic(GetCombinedModifyRoad(m.bKse()).modify.pCheck->nType));
+            ClickControl(hForm, IDC_MODIFY_MODIFY);
+            PumpFor(200);
+            RC_ASSERT(s.Count(GetMessageMnemonic(GetCombinedModifyRoad(m.bKse()).modify.pCheck->nType)) == nChecks);
+            RC_ASSERT(!IsWindowEnabled(GetDlgItem(hForm, IDC_MODIFY_MODIFY)));
+            s.Check(after);
+            return;
+        }
         if (m.Refused()) {
             // Nothing goes out: no preview waits (Modify stays enabled); a review would be left.
             const size_t nDoubtsBefore = s.ToldInDoubt();
@@ -906,30 +997,18 @@ struct Modified : DeskCommand
         ClearDialogSteps();
         if (!strStepFailed.empty())
             RC_FAIL("in the review: " + strStepFailed);
-        DESK_MODEL after = m;
-        apply(after);
         if (nElsewhere == CHANGED_IN_REVIEW || nElsewhere == CHANGED_BACK_IN_REVIEW) {
             PumpFor(300);
         } else if (nElsewhere != NOTHING_ELSEWHERE) {
             s.CheckEnded(&after, nInfoBefore, nElsewhere == FILLED_IN_REVIEW);
         } else {
-            // What went out is what the form showed: the trader's text, else the order's.
-            RC_ASSERT(PumpUntil([&] { return s.RowShows(m, after.nRead, after.nReadLimit, m.nFilled) && s.Form() == nullptr; }, 5000));
-            // Each field by the form's own request descriptions: the change carries what the form
-            // showed, and what its review showed, the preview's.
-            const ORDER_ROAD& road = GetCombinedModifyRoad(m.bKse()).modify;
-            const std::vector<std::string> body = BodyOf(s.Requests({s.Family(m).pszChange}).back());
-            const std::vector<std::string> preview = BodyOf(s.Requests({GetMessageMnemonic(road.pCheck->nType)}).back());
-            const bool bDated = m.ShownValidity() == 1;
-            RC_ASSERT(s.FieldOf(*road.pOrder, body, OS_QUANTITY) == std::to_string(m.ShownQuantity()));
-            for (int nLimit : {OS_LIMIT, OS_LIMIT_TEXT})
-                if (!s.FieldOf(*road.pOrder, body, nLimit).empty())
-                    RC_ASSERT(static_cast<int>(Number(s.FieldOf(*road.pOrder, body, nLimit)) * (m.bKse() ? 1 : 100) + 0.5) == m.ShownLimit());
-            RC_ASSERT(s.FieldOf(*road.pOrder, body, OS_VALIDITY) == std::to_string(m.ShownValidity()));
-            RC_ASSERT(s.FieldOf(*road.pOrder, body, OS_DAYS) == (bDated ? std::to_string(DaysBetween(m.nToday, m.ShownDate())) : ""));
-            RC_ASSERT(s.FieldOf(*road.pOrder, body, OS_GOOD_TILL) == (bDated ? std::to_string(m.ShownDate() - 20000000) : ""));
-            for (int nSource : {OS_SIDE, OS_SYMBOL, OS_QUANTITY, OS_ORDER_TYPE, OS_VALIDITY, OS_DAYS, OS_GOOD_TILL, OS_ORDER_NUMBER})
-                RC_ASSERT(s.FieldOf(*road.pOrder, body, nSource) == s.FieldOf(*road.pCheck, preview, nSource));
+            // What went out is what the form showed: the trader's text, else the order's. Its
+            // acknowledgement closes the form, unless the server holds it.
+            RC_ASSERT(PumpUntil([&] { return s.Count(s.Family(m).pszChange) == after.nChanges &&
+                                             s.RowShows(m, after.nRead, after.nReadLimit, m.nFilled) && (s.Form() == nullptr) != m.bHeld &&
+                                             (!m.bHeld || s.Follows(after)); }, 5000));
+            s.ExpectSentAsShown(m);
+            if (!m.bHeld)
             s.Open(m);
         }
         s.Check(after);
@@ -946,6 +1025,59 @@ struct Modified : DeskCommand
     }
 };
 
+// The server sends the acknowledgement it held of the trader's change: another desk's change
+// that landed meanwhile is told now, and the form closes and opens again on the order; or, when
+// Modify was pressed meanwhile, its check goes out now and its review is confirmed: the change
+// carries what the form shows, and its acknowledgement is held in turn.
+struct Released : DeskCommand
+{
+    void checkPreconditions(const DESK_MODEL& m) const override
+    {
+        RC_PRE(m.bDue);
+        DESK_MODEL after = m;
+        apply(after);
+        RC_PRE(!m.bWaiting || (after.nQuantity > m.nFilled && after.nDoubted == 0));
+    }
+    void apply(DESK_MODEL& m) const override
+    {
+        m.bDue = false;
+        m.Seen(m.bOthersWhileDue);
+        m.Acknowledged();
+        if (!m.bWaiting) {
+            m.Opened();
+            return;
+        }
+        m.bWaiting = false;
+        ++m.nChanges;
+        m.Sent();
+    }
+    void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
+    {
+        RC_LOG() << (m.bKse() ? "KSE " : "US ") << m.nQuantity << "/" << m.nFilled << ": " << rc::toString(*this) << std::endl;
+        DESK_MODEL after = m;
+        apply(after);
+        if (m.bWaiting)
+            RunDialogSteps({{IDC_REVIEW_PASSWORD, [](HWND h) { TypeText("secret"); ClickControl(h, IDOK); }}});
+        s.App().SendRequest(MSG_ND, "");
+        if (m.bWaiting) {
+            const bool bReviewed = PumpUntil([] { return FinishedSteps(); }, 10000);
+            ClearDialogSteps();
+            if (!bReviewed)
+                RC_FAIL("Modify pressed while the change before was due: no review came: " + s.pRun->InfoText());
+            RC_ASSERT(PumpUntil([&] { return s.Count(s.Family(m).pszChange) == after.nChanges &&
+                                             s.RowShows(m, after.nRead, after.nReadLimit, m.nFilled) && s.Follows(after); }, 5000));
+            DESK_MODEL shown = m;
+            shown.Acknowledged();
+            s.ExpectSentAsShown(shown);
+        } else {
+            RC_ASSERT(PumpUntil([&] { return s.Form() == nullptr; }, 5000));
+            s.Open(m);
+        }
+        s.Check(after);
+    }
+    void show(std::ostream& os) const override { os << "acknowledged"; }
+};
+
 // A sequence the property found, kept as it shrank.
 void Replay(ModifyFormProperty& s, int nFamily, const std::vector<std::shared_ptr<const DeskCommand>>& commands,
             bool bTold = true)
@@ -953,6 +1085,7 @@ void Replay(ModifyFormProperty& s, int nFamily, const std::vector<std::shared_pt
     try {
         DESK_MODEL model;
         model.nFamily = nFamily;
+        model.bHeld = s.bHeld;
         s.TellTime(bTold, &model);
         s.Begin(&model);
         for (const auto& pCommand : commands) {
@@ -978,6 +1111,45 @@ TEST_F(ModifyFormProperty, TheFormFollowsItsOrderAndSendsOnlyWhatTheTraderSawOrT
                          rc::state::gen::execOneOfWithArgs<ChangedElsewhere, FieldChangedElsewhere, EndedElsewhere, Typed,
                                                            ValidityChosen, DaysTyped, Reopened, Modified>());
     });
+}
+
+// The same with each acknowledgement of the trader's change held until a step releases it, while
+// the other desk changes the order and the trader types and presses Modify again.
+TEST_F(ModifyFormProperty, TheTradersChangeDueTellsWhoseEachChangeIsAndLosesNoSecondChange)
+{
+    Start(true);
+    TB_CHECK_PROPERTY(6, [this] {
+        DESK_MODEL model;
+        model.nFamily = *rc::gen::element(0, 1);
+        model.bHeld = true;
+        TellTime(*rc::gen::arbitrary<bool>(), &model);
+        Begin(&model);
+        rc::state::check(model, *this,
+                         rc::state::gen::execOneOfWithArgs<ChangedElsewhere, FieldChangedElsewhere, Typed, ValidityChosen,
+                                                           Modified, Modified, Released, Released>());
+    });
+}
+
+// The trader's change to 600 out, its acknowledgement held; 200 typed and Modify pressed: no
+// check goes out until the first is answered, then the second is reviewed and sent, not dropped
+// as the first answer closes the form.
+TEST_F(ModifyFormProperty, ASecondChangeWhileTheFirstIsDueIsReviewedAndSentOnceItIsAnswered)
+{
+    Start(true);
+    Replay(*this, 0, {std::make_shared<Typed>(false, 3), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
+                      std::make_shared<Typed>(false, 1), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
+                      std::make_shared<Released>(), std::make_shared<Released>()});
+}
+
+// The trader's change's line before its acknowledgement is not told as a change of another desk;
+// another desk's change of the limit while the acknowledgement is due is told once it came.
+TEST_F(ModifyFormProperty, TheTradersOwnChangeIsNotToldAsAnotherDesksAndAnotherDesksIs)
+{
+    Start(true);
+    Replay(*this, 1, {std::make_shared<Typed>(false, 3), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
+                      std::make_shared<Released>(), std::make_shared<Typed>(true, 1),
+                      std::make_shared<Modified>(NOTHING_ELSEWHERE, 100), std::make_shared<ChangedElsewhere>(600, 2),
+                      std::make_shared<Released>()});
 }
 
 // Found by the property: a limit typed, the order changed elsewhere to that very price, the field
