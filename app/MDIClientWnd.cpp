@@ -2,8 +2,13 @@
 
 #include "app/NorvApp.h"
 #include "framework/base/SharedGlobals.h"
+#include "framework/window/TableWindow.h"
 #include "platform/mfc/DC.h"
 #include "platform/win/Windows.h"
+
+namespace {
+const UINT s_uColumnsWidth = GetColumnsWidthMessage();
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CMDIClientWnd, CWnd)
     ON_WM_ERASEBKGND()
@@ -43,14 +48,19 @@ BOOL CMDIClientWnd::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
-void CMDIClientWnd::OnSize(UINT nType, int cx, int cy)
+void CMDIClientWnd::OnSize(UINT nType, int cx, int /*cy*/)
 {
     Invalidate(TRUE);
     Default();
     // A minimised frame leaves its client no width; the windows keep their places.
-    if (nType != SIZE_MINIMIZED && cx > 0)
-        m_cxPlaces = cx;
-    (void)cy;
+    if (nType == SIZE_MINIMIZED || cx <= 0)
+        return;
+    // A wider client is room for the windows that follow their figures, as their figures growing
+    // is (a window the trader sized keeps its width): each hears of it once the sizing is done.
+    if (cx > m_cxPlaces)
+        for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            ::PostMessageA(h, s_uColumnsWidth, 0, 0);
+    m_cxPlaces = cx;
 }
 
 BOOL CMDIClientWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT uMessage)

@@ -10,6 +10,7 @@ namespace {
 
 int s_nWorkspaceLoads = 0;      // CWorkspacePlacing scopes open: the outermost one fits the windows
 int s_cxWorkspaceClient = 0;    // the client width the open workspace file was saved at, 0 = unknown
+BOOL s_bFitting = FALSE;        // FitChildrenIntoClient under way
 
 // One side of the window: its outer extent (frame included) moved inside [0, nArea) where it
 // fits, else to the area's start, so that the caption and the left edge stay in reach.
@@ -175,6 +176,7 @@ void FitChildrenIntoClient(HWND hClient)
         rcArea.bottom -= GetSystemMetrics(SM_CYMIN);
     const int nKeep = 2 * std::max(1, static_cast<int>(rcFrame.top));
     const CSpanFit fitX(xs, rcArea.right, nKeep), fitY(ys, rcArea.bottom, nKeep);
+    s_bFitting = TRUE;
     for (const Open& o : open) {
         MINMAXINFO mmi = {};
         SendMessageA(o.hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
@@ -189,6 +191,12 @@ void FitChildrenIntoClient(HWND hClient)
         if (!EqualRect(&rc, &rcNow))
             SetWindowPos(o.hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    s_bFitting = FALSE;
+}
+
+BOOL IsFittingChildrenIntoClient()
+{
+    return s_bFitting;
 }
 
 HWND LowestCaptionCovered(HWND hWnd)

@@ -44,6 +44,9 @@ private:
 // bars), which keep their length, so that a caption in view stays in view. A window keeps its
 // own minimum size (a form its dialog).
 void FitChildrenIntoClient(HWND hClient);
+// Whether FitChildrenIntoClient is moving and sizing the windows: a size it gives is the
+// workspace's, not one the trader chose.
+BOOL IsFittingChildrenIntoClient();
 
 // Of the MDI children beneath hWnd, the lowest whose caption hWnd lies over (frames included);
 // null when it covers none.

@@ -41,6 +41,9 @@ CSettingsFile& Settings()
 }
 
 const UINT s_uColumnsWidth = GetColumnsWidthMessage();
+// The placement's companion in the workspace: the normal width is the fitted one, not chosen.
+// Absent from files of earlier builds, whose widths stand.
+const char* const s_pszFollowsFigures = "WidthFollowsFigures";
 
 }  // namespace
 
@@ -217,6 +220,9 @@ void CTableMDIWnd::SaveSettings()
         wp.showCmd = SW_SAVED_HIDDEN;
     SelectSection();
     Settings().WriteWindowPlacement("WinPlace", &wp);
+    // Whether its width is still the one fitted to its figures (whatever its state now): such a
+    // window goes on following them the next day, where a width the trader chose stands.
+    Settings().WriteBool(s_pszFollowsFigures, KeepsFittedWidth());
     m_pView->SaveSettings(&Settings(), nullptr);
     if (m_pTable != nullptr)
         m_pTable->OnLayoutSaved(this);
@@ -254,9 +260,9 @@ int CTableMDIWnd::FittedWidth(int* pnMost, BOOL bWanted)
     GetWindowText(strTitle);
     nWidth = std::max(nWidth, TbGetDisplay()->GetMdiTitleWidth(strTitle) - static_cast<int>(rcFrame.left + rcFrame.right));
     int nMost = GetSystemMetrics(SM_CXSCREEN);
-    CRect rcArea;
-    if (::GetClientRect(::GetParent(m_hWnd), &rcArea) && rcArea.Width() > 0)
-        nMost = static_cast<int>(rcArea.Width() - rcFrame.left - rcFrame.right);
+    const RECT rcArea = ClientInView();
+    if (rcArea.right > rcArea.left)
+        nMost = static_cast<int>(rcArea.right - rcArea.left - rcFrame.left - rcFrame.right);
     if (pnMost != nullptr)
         *pnMost = nMost;
     return std::min(nWidth, nMost);
@@ -301,36 +307,68 @@ void CTableMDIWnd::KeepInClient(WINDOWPLACEMENT* pwp, BOOL bUpright)
     // near edge allows: it is never wider than the client (FittedWidth).
     RECT rcFrame = {};
     TbGetDisplay()->GetMdiChildFrame(&rcFrame);
-    CRect rcArea;
-    if (!::GetClientRect(::GetParent(m_hWnd), &rcArea) || rcArea.Width() <= 0)
+    const RECT rcArea = ClientInView();
+    if (rcArea.right <= rcArea.left)
         return;
     RECT& rc = pwp->rcNormalPosition;
     const int nOver = static_cast<int>(rc.right + rcFrame.right - rcArea.right);
     if (nOver > 0)
-        OffsetRect(&rc, -std::min(nOver, static_cast<int>(rc.left - rcFrame.left)), 0);
-    if (rc.left < rcFrame.left)
-        OffsetRect(&rc, static_cast<int>(rcFrame.left - rc.left), 0);
-    if (!bUpright || rcArea.Height() <= 0)
+        OffsetRect(&rc, -std::min(nOver, static_cast<int>(rc.left - rcFrame.left - rcArea.left)), 0);
+    if (rc.left - rcFrame.left < rcArea.left)
+        OffsetRect(&rc, static_cast<int>(rcArea.left + rcFrame.left - rc.left), 0);
+    if (!bUpright || rcArea.bottom <= rcArea.top)
         return;
     // A hidden window keeps the place it was given in the client of its day, which may have
     // been taller (a frame the desktop sized after the login): it comes up as far as it must,
     // and only one taller than the whole client is cut, its rows scrolling in it.
     const int nBelow = static_cast<int>(rc.bottom + rcFrame.bottom - rcArea.bottom);
     if (nBelow > 0)
-        OffsetRect(&rc, 0, -std::min(nBelow, static_cast<int>(rc.top - rcFrame.top)));
-    if (rc.top < rcFrame.top)
-        OffsetRect(&rc, 0, static_cast<int>(rcFrame.top - rc.top));
+        OffsetRect(&rc, 0, -std::min(nBelow, static_cast<int>(rc.top - rcFrame.top - rcArea.top)));
+    if (rc.top - rcFrame.top < rcArea.top)
+        OffsetRect(&rc, 0, static_cast<int>(rcArea.top + rcFrame.top - rc.top));
     const LONG nLowest = rcArea.bottom - rcFrame.bottom;
     if (rc.bottom > nLowest)
         rc.bottom = std::max(nLowest, rc.top + GetSystemMetrics(SM_CYMIN) - rcFrame.top - rcFrame.bottom);
 }
 
-BOOL CTableMDIWnd::FollowsColumns() const
+RECT CTableMDIWnd::ClientInView() const
+{
+    // Another window left past the client's edge (the frame made smaller) brings the client's
+    // scroll bars: a window placed under them could not be reached, so the part in view is what
+    // the display shows. Without such a window the bars are at most this window's own, for a
+    // moment as it is shown: the whole client is the room.
+    const HWND hClient = ::GetParent(m_hWnd);
+    RECT rcClient = {};
+    if (hClient == nullptr || !::GetClientRect(hClient, &rcClient))
+        return rcClient;
+    RECT rcFrame = {};
+    TbGetDisplay()->GetMdiChildFrame(&rcFrame);
+    for (HWND h = ::GetWindow(hClient, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (h == m_hWnd || !::IsWindowVisible(h) || ::IsIconic(h) || ::IsZoomed(h))
+            continue;
+        RECT rc;
+        ::GetWindowRect(h, &rc);
+        ::MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&rc), 2);
+        if (rc.left - rcFrame.left < 0 || rc.top - rcFrame.top < 0 || rc.right + rcFrame.right > rcClient.right ||
+            rc.bottom + rcFrame.bottom > rcClient.bottom) {
+            TbGetDisplay()->GetMdiClientView(hClient, &rcClient);
+            break;
+        }
+    }
+    return rcClient;
+}
+
+BOOL CTableMDIWnd::KeepsFittedWidth() const
 {
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
-    return m_nFollowedWidth >= 0 && !IsZoomed() && !IsIconic() && GetWindowPlacement(&wp)
+    return m_nFollowedWidth >= 0 && GetWindowPlacement(&wp)
            && wp.rcNormalPosition.right - wp.rcNormalPosition.left == m_nFollowedWidth;
+}
+
+BOOL CTableMDIWnd::FollowsColumns() const
+{
+    return !IsZoomed() && !IsIconic() && KeepsFittedWidth();
 }
 
 void CTableMDIWnd::NoteFittedWidth()
@@ -364,7 +402,7 @@ LRESULT CTableMDIWnd::OnColumnsWidth(WPARAM, LPARAM)
 
 void CTableMDIWnd::RestorePlacement()
 {
-    const BOOL bFollowed = FollowsColumns();
+    const BOOL bFollowed = KeepsFittedWidth();
     WINDOWPLACEMENT current{};
     current.length = sizeof current;
     GetWindowPlacement(&current);
@@ -372,6 +410,8 @@ void CTableMDIWnd::RestorePlacement()
     BOOL bMissing = FALSE;
     SelectSection();
     Settings().GetWindowPlacement(&wp, "WinPlace", &current, &bMissing);
+    SelectSection();
+    const BOOL bSavedFollowing = !bMissing && Settings().GetBool(s_pszFollowsFigures, FALSE);
     if (bMissing) {
         // Never saved: as wide as the columns and the caption need, up to the client.
         FitToColumns(&wp, /*bWidenOnly=*/FALSE, /*bWanted=*/TRUE);
@@ -384,10 +424,11 @@ void CTableMDIWnd::RestorePlacement()
     MakePlacementReachable(m_hWnd, &wp);
     SetWindowPlacement(&wp);
     ShowWindow(wp.showCmd);
-    // A placement saved while the window kept its fitted width (this session's own) lets it go on
-    // following its columns; any other stands.
+    // A placement saved while the window kept its fitted width (said so in the file, or this
+    // session's own, maximised or an icon as it may have been) lets it go on following its
+    // columns: shown normal it takes the width its figures need. Any other stands.
     const BOOL bOwnWidth = !bMissing && bFollowed && wp.rcNormalPosition.right - wp.rcNormalPosition.left == m_nFollowedWidth;
-    if (bMissing || bOwnWidth)
+    if (bMissing || bOwnWidth || bSavedFollowing)
         NoteFittedWidth();
     else
         m_nFollowedWidth = -1;
@@ -633,6 +674,10 @@ void CTableMDIWnd::OnSize(UINT nType, int cx, int cy)
     CMDIChildWnd::OnSize(nType, cx, cy);
     if (nType != SIZE_MINIMIZED)
         SizeGrid(cx, cy);
+    // A window that follows its figures, fitted into a smaller client with the rest of a
+    // workspace, goes on following them from the width the fit left it.
+    if (nType == SIZE_RESTORED && m_nFollowedWidth >= 0 && IsFittingChildrenIntoClient())
+        NoteFittedWidth();
     // Shown normal again: the widths its figures took meanwhile are fitted once the restore is done.
     if (nType == SIZE_RESTORED && m_nSizeType != SIZE_RESTORED)
         PostMessage(s_uColumnsWidth, 0, 0);

@@ -95,8 +95,13 @@ private:
     int  FittedWidth(int* pnMost, BOOL bWanted);
     void FitToColumns(WINDOWPLACEMENT* pwp, BOOL bWidenOnly, BOOL bWanted);
     // Whether the window still has the width it was fitted to (m_nFollowedWidth), so that it
-    // follows its columns; the width the trader or a workspace gave it stands.
+    // follows its columns; a width the trader or an arrangement gave it stands.
     BOOL FollowsColumns() const;
+    // The normal rectangle still has the fitted width, whether it shows normal, maximised or
+    // as an icon: the trader never sized it.
+    BOOL KeepsFittedWidth() const;
+    // The part of the MDI client its windows are seen in (its scroll bars left out).
+    RECT ClientInView() const;
     void NoteFittedWidth();
     // The normal rectangle of a window widened by its columns moved into the MDI client; with
     // bUpright (a window a command shows) its bottom too, cut only where it is taller than the client.
@@ -131,6 +136,6 @@ private:
     CTableWindow m_grid;
     CViewTable* m_pView;                // not owned: the table's
     IDataTable* m_pTable;               // not owned: the table owns this window
-    int m_nFollowedWidth = -1;          // the width fitted to the columns; -1 for a workspace's
+    int m_nFollowedWidth = -1;          // the width fitted to the columns; -1 for one chosen
     UINT m_nSizeType = SIZE_RESTORED;   // the last WM_SIZE's: normal, maximised or an icon
 };

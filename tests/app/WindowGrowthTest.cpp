@@ -78,9 +78,9 @@ std::string Str(const RECT& rc)
 ::testing::AssertionResult ColumnsWholeOrAcrossTheClient(CTableMDIWnd* pWnd)
 {
     RECT rcClient;
-    GetClientRect(GetParent(pWnd->m_hWnd), &rcClient);
+    TbGetDisplay()->GetMdiClientView(GetParent(pWnd->m_hWnd), &rcClient);
     const RECT rcOuter = Outer(pWnd->m_hWnd);
-    if (rcOuter.right - rcOuter.left >= rcClient.right)
+    if (rcOuter.right - rcOuter.left >= rcClient.right - rcClient.left)
         return ::testing::AssertionSuccess();
     CTableWindow& grid = pWnd->GetGrid();
     CViewTable* pView = pWnd->GetView();
@@ -130,7 +130,7 @@ enum { OPENED_MAXIMISED, ICON_BEFORE_REPLY, MAXIMISED_BEFORE_REPLY };
 // The trader maximises KSE holdings and asks for the KSE unrealized report, which opens
 // maximised; or opens the report and, before its slow reply comes, makes it an icon or maximises
 // it. Its figures come; shown normal again, it is as wide as they need, every column whole, or
-// as wide as the client, and inside it.
+// as wide as the client, and inside it; so the next day too, where a width it is dragged to stands.
 TEST(WindowGrowth, AWindowMaximisedOrAnIconWhenItsFiguresCameTakesTheirWidthWhenShownNormal)
 {
     CWholeTerminalMakers makers;
@@ -170,6 +170,9 @@ TEST(WindowGrowth, AWindowMaximisedOrAnIconWhenItsFiguresCameTakesTheirWidthWhen
             run.App().SendRequest(MSG_MD, "||1002|10020");
             ASSERT_TRUE(FiguresCame(pTable));
             ASSERT_LT(0, pWnd->GetView()->GetRowCount());
+            pFrame->SendMessage(WM_COMMAND, ID_APP_SAVE_WORKSPACE);
+            const std::string strNextDay = MakeTestFolder("growth-next-day");
+            std::filesystem::copy(run.Folder(), strNextDay, std::filesystem::copy_options::recursive);
             SendMessageA(pFrame->m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(pWnd->m_hWnd), 0);
             PumpPending();
             ASSERT_FALSE(pWnd->IsZoomed() || pWnd->IsIconic());
@@ -177,13 +180,29 @@ TEST(WindowGrowth, AWindowMaximisedOrAnIconWhenItsFiguresCameTakesTheirWidthWhen
             EXPECT_TRUE(InsideWithoutScrollBars(pFrame->m_hWndMDIClient));
             TbSaveScreenPng(pFrame->m_hWnd, ScreenshotPath(std::string("growth_restored_") + std::to_string(nRoad) + (bArabic ? "_ar" : "_en")).c_str());
             run.Close();
+            CTestServer nextServer;
+            ASSERT_TRUE(nextServer.Start({"--rate", "0"}));
+            CTerminalRun nextDay(bArabic, strNextDay);
+            nextDay.m_onMakersRegistered = &CWholeTerminalMakers::Register;
+            ASSERT_TRUE(nextDay.StartLoggedIn(nextServer.Port(), "trader", "secret"));
+            ASSERT_TRUE(PumpUntil([&] { return (pTable = TableOfCommand(33235)) != nullptr; }, 30000) && FiguresCame(pTable));
+            ASSERT_TRUE((pWnd = pTable->GetMainWindow())->IsWindowVisible() && !pWnd->IsZoomed() && !pWnd->IsIconic()) << "the next day";
+            EXPECT_TRUE(ColumnsWholeOrAcrossTheClient(pWnd));
+            pWnd->SetWindowPos(nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+            const std::string strDragged = Str(Outer(pWnd->m_hWnd));
+            nextDay.App().SaveWorkspace();
+            nextDay.App().LoadWorkspace(nextDay.App().GetWorkspaceFile(), TRUE);
+            PumpPending();
+            EXPECT_EQ(strDragged, Str(Outer(pTable->GetMainWindow()->m_hWnd)));
+            nextDay.Close();
         }
     }
 }
 
 // The trader opens eleven market and account windows one after another in a frame the desktop
-// made a title bar shorter after the login: each opens a step down the cascade and grows with its
-// figures, and stays inside the client, the window area showing no scroll bar.
+// made a title bar shorter after the login, and small midway: each opens a step down the cascade as tall
+// as made, whole in view, grows with its figures, and while the frame is large stays inside the client
+// with no scroll bar; the frame made large again, the windows fitted small show their figures whole.
 TEST(WindowGrowth, WindowsOpenedOneAfterAnotherGrowInsideTheClient)
 {
     CWholeTerminalMakers makers;
@@ -201,15 +220,35 @@ TEST(WindowGrowth, WindowsOpenedOneAfterAnotherGrowInsideTheClient)
         GetWindowRect(pFrame->m_hWnd, &rcFrame);
         SetWindowPos(pFrame->m_hWnd, nullptr, 0, 0, 1600, rcFrame.bottom - rcFrame.top - 60, SWP_NOZORDER | SWP_NOMOVE);
         PumpPending();
-        for (const UINT nCommand : {UINT{ID_APP_KSE_HOLDINGS}, 33235u, UINT{ID_APP_US_UNREALIZED}, UINT{ID_APP_US_HOLDINGS}, UINT{ID_APP_COMBINED_HOLDINGS},
-                                    UINT{ID_APP_KSE_QUOTES}, UINT{ID_APP_US_QUOTES}, 33224u, 33101u, UINT{ID_APP_KSE_INDICES}, UINT{ID_APP_FWD_QUOTES}}) {
+        std::vector<CDataTable*> opened;
+        for (const UINT nCommand : {UINT{ID_APP_KSE_HOLDINGS}, 33235u, UINT{ID_APP_US_UNREALIZED}, UINT{ID_APP_COMBINED_HOLDINGS}, UINT{ID_APP_KSE_QUOTES},
+                                    0u, UINT{ID_APP_US_HOLDINGS}, UINT{ID_APP_US_QUOTES}, 33224u, 33101u, UINT{ID_APP_KSE_INDICES}, UINT{ID_APP_FWD_QUOTES}}) {
+            if (nCommand == 0) {
+                SetWindowPos(pFrame->m_hWnd, nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOMOVE);
+                continue;
+            }
+            RECT rcWas = {};
+            const bool bMade = TableOfCommand(nCommand) != nullptr && GetWindowRect(TableOfCommand(nCommand)->GetMainWindow()->m_hWnd, &rcWas);
             pFrame->SendMessage(WM_COMMAND, nCommand);
             CDataTable* pTable = TableOfCommand(nCommand);
             ASSERT_NE(nullptr, pTable) << nCommand;
+            opened.push_back(pTable);
             SCOPED_TRACE(Title(pTable->GetMainWindow()->m_hWnd));
             ASSERT_TRUE(FiguresCame(pTable));
-            EXPECT_TRUE(InsideWithoutScrollBars(pFrame->m_hWndMDIClient));
+            RECT rcShown, rcView, rcFrameOf = {};
+            BOOL bWhole = FALSE;
+            EXPECT_TRUE(TbQtMdiChildShownAt(pTable->GetMainWindow()->m_hWnd, &rcShown, &bWhole) && bWhole) << Str(rcShown);
+            TbGetDisplay()->GetMdiClientView(pFrame->m_hWndMDIClient, &rcView);
+            TbGetDisplay()->GetMdiChildFrame(&rcFrameOf);
+            EXPECT_TRUE(!bMade || rcShown.bottom - rcShown.top == std::min(rcWas.bottom - rcWas.top + rcFrameOf.top + rcFrameOf.bottom, rcView.bottom))
+                << Str(rcShown) << " was " << Str(rcWas);
+            EXPECT_TRUE(opened.size() > 5 || InsideWithoutScrollBars(pFrame->m_hWndMDIClient));
             EXPECT_TRUE(ColumnsWholeOrAcrossTheClient(pTable->GetMainWindow()));
+        }
+        SetWindowPos(pFrame->m_hWnd, nullptr, 0, 0, 1600, rcFrame.bottom - rcFrame.top - 60, SWP_NOZORDER | SWP_NOMOVE);
+        PumpPending();
+        for (CDataTable* pTable : opened) {
+            EXPECT_TRUE(ColumnsWholeOrAcrossTheClient(pTable->GetMainWindow())) << "large again";
         }
         // A further window on the last one's table, as large as it, at the next place down the
         // cascade, fitted to its columns: inside the client too.
