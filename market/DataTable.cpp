@@ -27,19 +27,31 @@ namespace {
 // A text column laid out this wide or wider holds a sentence (a headline, a description).
 const int FREE_TEXT_MIN_WIDTH = 150;
 
-// CServerMessage::FillRow writes through this into a row of the store.
+// CServerMessage::FillRow writes through this into a row of the store. A server date column
+// takes its field turned into the terminal's form on its way into the cell: the line itself is
+// never written, so it reads the same however often it is filled.
 class CBufferRowWriter : public IMessageRowWriter
 {
 public:
-    CBufferRowWriter(CDataBuffer* pRow, CViewTable* pView) : m_pRow(pRow), m_pView(pView) {}
+    CBufferRowWriter(CDataBuffer* pRow, CViewTable* pView, const std::vector<int>& dateTypes)
+        : m_pRow(pRow), m_pView(pView), m_dateTypes(dateTypes) {}
     int GetColumnCount() const override { return m_pView->GetColumns().GetCount(); }
     int GetColumnType(int nCol) const override { return m_pView->GetColumns().GetColumn(nCol)->GetDataType(); }
     int GetColumnDecimals(int nCol) const override { return m_pView->GetColumns().GetColumn(nCol)->GetDecimals(FALSE); }
-    BOOL SetCellText(int nCol, LPCSTR pszText, int nFlag) override { return m_pRow->SetText(nCol, pszText, nFlag); }
+    BOOL SetCellText(int nCol, LPCSTR pszText, int nFlag) override
+    {
+        if (nCol >= 0 && static_cast<size_t>(nCol) < m_dateTypes.size() && m_dateTypes[static_cast<size_t>(nCol)] != 0) {
+            const CString strDate = ConvertServerDateField(pszText, m_dateTypes[static_cast<size_t>(nCol)]);
+            if (!strDate.IsEmpty())
+                return m_pRow->SetText(nCol, strDate, nFlag);
+        }
+        return m_pRow->SetText(nCol, pszText, nFlag);
+    }
 
 private:
     CDataBuffer* m_pRow;
     CViewTable* m_pView;
+    const std::vector<int>& m_dateTypes;
 };
 
 void BuildMap(std::vector<int>& map, std::span<const int> fields, std::span<const int> arabic, BOOL bArabic)
@@ -194,6 +206,7 @@ void CDataTable::AbandonCreate()
     m_pRows = std::make_unique<CDataArray>();
     m_baseMap.clear();
     m_maps.clear();
+    m_dateTypes.clear();
     m_nNameId = 0;
     m_strName.Empty();
     m_strTitle.Empty();
@@ -230,6 +243,11 @@ void CDataTable::InitFieldMaps()
     for (const TABLE_COLUMN& def : m_desc.columns)
         m_baseMap.push_back(bArabic && def.nArabicField != FIELD_NONE ? def.nArabicField : def.nField);
     m_maps.clear();
+    m_dateTypes.clear();
+    for (const TABLE_COLUMN& def : m_desc.columns) {
+        const bool bDate = def.nType == COLTYPE_DATE_TEXT || def.nType == COLTYPE_TIME_TEXT || def.nType == COLTYPE_DATETIME_TEXT;
+        m_dateTypes.push_back((def.nFlags & COLF_SERVER_DATE) != 0 && bDate ? def.nType : 0);
+    }
     for (const TABLE_FIELD_MAP& map : m_desc.maps) {
         m_maps.push_back({map.nMessageType, {}});
         BuildMap(m_maps.back().map, map.fields, map.arabicFields, bArabic);
@@ -348,26 +366,6 @@ CColumn CDataTable::AddDescribedColumn(const TABLE_COLUMN& def, int nColumn)
     return column;
 }
 
-void CDataTable::ConvertDateFields(CServerMessage* pMsg, const std::vector<int>& map,
-                                   std::vector<std::pair<int, CString>>* pBefore) const
-{
-    const int nColumns = static_cast<int>(std::min(map.size(), m_desc.columns.size()));
-    for (int c = 0; c < nColumns; ++c) {
-        const TABLE_COLUMN& def = m_desc.columns[static_cast<size_t>(c)];
-        if ((def.nFlags & COLF_SERVER_DATE) == 0 || map[static_cast<size_t>(c)] < 0)
-            continue;
-        const int nField = map[static_cast<size_t>(c)];
-        const CString strBefore = pMsg->GetFieldOrOverride(nField);
-        const CString strDate = ConvertServerDateField(strBefore, def.nType);
-        if (strDate.IsEmpty())
-            continue;
-        // Two columns of one field: the field is turned once.
-        if (std::none_of(pBefore->begin(), pBefore->end(), [nField](const auto& before) { return before.first == nField; }))
-            pBefore->emplace_back(nField, pMsg->GetFieldOrOverrideText(nField) != pMsg->GetFieldText(nField) ? strBefore : CString());
-        pMsg->SetOverride(nField, strDate);
-    }
-}
-
 BOOL CDataTable::FillRow(CServerMessage* pMsg, CDataBuffer* pRow, BOOL bPublish)
 {
     return pMsg != nullptr && FillRow(pMsg, pMsg->GetType(), pRow, bPublish);
@@ -379,14 +377,8 @@ BOOL CDataTable::FillRow(CServerMessage* pMsg, int nType, CDataBuffer* pRow, BOO
     if (pMsg == nullptr || pRow == nullptr || pView == nullptr)
         return FALSE;
     const std::vector<int>& map = GetFieldMap(nType);
-    // The dates are turned for this fill only: a line filled again (a kept line shown anew, a
-    // reply's row told twice) reads its own fields, never a date turned already.
-    std::vector<std::pair<int, CString>> before;
-    ConvertDateFields(pMsg, map, &before);
-    CBufferRowWriter writer(pRow, pView);
+    CBufferRowWriter writer(pRow, pView, m_dateTypes);
     pMsg->FillRow(map.data(), static_cast<int>(map.size()), &writer, bPublish);
-    for (const auto& [nField, strBefore] : before)
-        pMsg->SetOverride(nField, strBefore);
     // A line may name the row's currency after its amounts: they are held once it is known.
     if (m_desc.nCurrencyColumn >= 0)
         for (size_t c = 0; c < map.size() && c < m_desc.columns.size(); ++c)

@@ -11,7 +11,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <utility>
 #include <vector>
 #include "app/MDITable.h"
 #include "framework/window/TableWindowEvents.h"
@@ -108,7 +107,8 @@ public:
     void NameCompany(CDataBuffer* pRow, BOOL bPublish);
     void NameCompanies() override;
     // Fills a row from a message through the field map of its type (the base map for the reply
-    // and for a type without a map of its own), server dates converted first. FALSE for a null.
+    // and for a type without a map of its own), server dates turned into the terminal's form on the
+    // way into the cells; the line itself is left as it is. FALSE for a null.
     BOOL FillRow(CServerMessage* pMsg, CDataBuffer* pRow, BOOL bPublish);
     // The same through the field map of another message type than the line's own.
     BOOL FillRow(CServerMessage* pMsg, int nType, CDataBuffer* pRow, BOOL bPublish);
@@ -194,10 +194,6 @@ private:
     void AbandonCreate();
     BOOL IsLiveType(int nType) const;
     void ApplyHeldLines();
-    // Converts the server date fields of the map's columns (field overrides); each field's
-    // override before (empty for none) goes to *pBefore, to be put back after the fill.
-    void ConvertDateFields(CServerMessage* pMsg, const std::vector<int>& map,
-                           std::vector<std::pair<int, CString>>* pBefore) const;
     void RetitleViews();
     void SelectSection(CIni* pIni) const;
 
@@ -212,6 +208,7 @@ private:
     std::vector<int> m_baseMap;         // column to field
     struct CTypedMap { int nType; std::vector<int> map; };
     std::vector<CTypedMap> m_maps;      // the further message types
+    std::vector<int> m_dateTypes;       // by column: the type a server date field is turned to, 0 for none
     std::vector<std::unique_ptr<CServerMessage>> m_held;   // live lines of a refill, in order
 };
 

@@ -2,6 +2,7 @@
 // live gate drops lines before the first reply has ended and holds them while a later reply
 // refills the table, a stray "EN" changes nothing, and the fields follow the description.
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include "DataTableTestSupport.h"
 #include "framework/base/NorvGlobals.h"
@@ -63,6 +64,27 @@ TEST_F(FeedFixture, ReplyFillsSortedRowsThroughTheDescription)
     EXPECT_EQ("", Rows());
     EXPECT_EQ(0, pTable->GetTable()->GetView(0)->GetRowCount());
     EXPECT_TRUE(pTable->IsComplete());
+}
+
+// A line filled again (a kept line shown anew, a reply's row told twice) reads the same: each of
+// two columns of a server date turns the field as it came, or as another sink set it over.
+TEST_F(FeedFixture, AServerDateInTwoColumnsIsTurnedOnceInEachFill)
+{
+    static const TABLE_COLUMN columns[] = {{.nType = COLTYPE_INT32, .nFlags = COLF_KEY, .nField = 0},
+                                           {.nType = COLTYPE_DATE_TEXT, .nFlags = COLF_SERVER_DATE, .nField = 1},
+                                           {.nType = COLTYPE_DATE_TEXT, .nFlags = COLF_SERVER_DATE, .nField = 1}};
+    static const TABLE_DESC desc = {.columns = columns, .nFlags = TABLEF_NO_SINK};
+    auto* pDates = new CDataTable(desc, nullptr);       // the table map deletes it
+    ASSERT_TRUE(pDates->Create(52997, 0, 0));
+    CServerMessage line("1|201231", 1);
+    for (const char* pszOver : {"", "", "210105", "210105"}) {
+        if (*pszOver != '\0')
+            line.SetOverride(1, pszOver);
+        const std::unique_ptr<CDataBuffer> pRow(pDates->GetRows()->NewRow());
+        ASSERT_TRUE(pDates->FillRow(&line, pRow.get(), FALSE));
+        const std::string strShown = *pszOver != '\0' ? "2021/01/05" : "2020/12/31";
+        EXPECT_EQ(strShown + " " + strShown, std::string(pRow->GetText(1, TRUE)) + " " + std::string(pRow->GetText(2, TRUE)));
+    }
 }
 
 TEST_F(FeedFixture, ArabicInterfaceTakesTheArabicField)
