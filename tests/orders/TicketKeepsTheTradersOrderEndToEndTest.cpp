@@ -511,10 +511,19 @@ void CommandsOnABegunOrder(TicketKeepsTheTradersOrder& s, bool bArabic)
         ASSERT_NE(nullptr, pTicket);
         const HWND hDlg = pTicket->m_hWnd;
         std::map<UINT, std::string> asked;
+        // The side a command asks for: it gives it to an emptied ticket, and again over the
+        // other side chosen (a command of no side leaves the side the market showed first).
         for (UINT nCommand : CZORVAT32App::GetOrderTicketCommands()) {
             NotifyControl(hDlg, IDC_TICKET_RESET, BN_CLICKED);
             ASSERT_EQ(pTicket, s.Command(nCommand));
-            asked[nCommand] = BoxSelection(hDlg, IDC_TICKET_SIDE);
+            const std::string strGiven = BoxSelection(hDlg, IDC_TICKET_SIDE);
+            for (const std::string& strOther : BoxItems(hDlg, IDC_TICKET_SIDE))
+                if (strOther != strGiven) {
+                    ChooseItem(hDlg, IDC_TICKET_SIDE, strOther);
+                    break;
+                }
+            ASSERT_EQ(pTicket, s.Command(nCommand));
+            asked[nCommand] = BoxSelection(hDlg, IDC_TICKET_SIDE) == strGiven ? strGiven : std::string();
         }
         ClickControl(hDlg, IDC_TICKET_RESET);
         PumpPending();
