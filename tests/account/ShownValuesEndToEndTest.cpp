@@ -728,11 +728,10 @@ struct ShownValues : CAccountSession
                     << rcShown.right << " in " << rcCells.left << ".." << rcCells.right;
                 // A text its column or the pane's edge cuts (a name, a code's word that gave its
                 // room) shows the cut mark at the cut side, never a shorter word ("Regula" for
-                // "Regular board"); the information window's messages slide whole under its edge.
+                // "Regular board"), nor a message of the information window without its mark.
                 const bool bInCells = rcShown.left >= rcCells.left && rcShown.right <= rcCells.right;
                 EXPECT_TRUE(bFigure || strText.empty() || strText == strMark
-                            || (strText == strWhole ? (nWidth <= rcShown.right - rcShown.left && bInCells) || grid.DoTextsSlideUnderTheEdge()
-                                                    : bMarkedCut))
+                            || (strText == strWhole ? nWidth <= rcShown.right - rcShown.left && bInCells : bMarkedCut))
                     << strWhere << ": " << strTitle << " shows " << strText << " of " << strWhole << " in " << nWidth << "/"
                     << rcShown.right - rcShown.left;
                 // A word the rows are told apart by keeps its room: "Buy" beside "Sell", never
