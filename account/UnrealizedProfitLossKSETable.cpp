@@ -27,15 +27,15 @@ const TABLE_COLUMN s_columns[] = {
     AccountText(56290, 11, N),                                      // 0 symbol
     AccountText(56694, 6, 1),                                       // 1 stock code
     AccountCode(56401, 70, 0, CUnrealizedProfitLossKSETable::FormatKind, UK_KIND),
-    // The cash line's quantities are its dinars: shares and dinars have no total, as in the
-    // holdings windows.
-    Amount(56291, 0, O, 0, 6),                                      // 3 quantity
-    Amount(56292, 0, Z, 0, 7),                                      // 4 second quantity
+    // The cash line's quantities are its dinars, to the fils where it has them: shares and
+    // dinars have no total, as in the holdings windows.
+    Amount(56291, -3, O, 0, 6),                                     // 3 quantity
+    Amount(56292, -3, Z, 0, 7),                                     // 4 second quantity
     // The server's figures no column of ours gives a meaning, and a column nothing fills: kept
     // with the row, never shown.
     Amount(41051, 0, S | O | UNNAMED, 0, 14, MONEY_WIDTH),
     Amount(41052, -3, S | O | UNNAMED, 3, 15, MONEY_WIDTH),
-    Amount(56293, 0, Z, 0, N),                                      // 7 total quantity
+    Amount(56293, -3, Z, 0, N),                                     // 7 total quantity
     AccountDate(56294, 2),
     AccountDate(56295, 3),
     // An average cost to four places whatever filled it: the reply's figure or a live line's quotient.

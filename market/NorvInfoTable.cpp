@@ -58,12 +58,8 @@ BOOL CNorvInfoTable::Create(UINT nNameId, int nFixedColumns, UINT nTitleId)
     m_nTimeWidth = 0;
     if (!CDataTable::Create(nNameId, nFixedColumns, nTitleId))
         return FALSE;
-    if (CTableMDIWnd* pMain = GetMainWindow()) {
+    if (CTableMDIWnd* pMain = GetMainWindow())
         pMain->GetGrid().SetFlag5(FALSE);
-        // A message wider than the window is read by scrolling across it: it slides whole
-        // under the window's edge, where a mark at each edge would stand over its letters.
-        pMain->GetGrid().SetTextsSlideUnderTheEdge(TRUE);
-    }
     return TRUE;
 }
 

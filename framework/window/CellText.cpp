@@ -139,7 +139,7 @@ void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room,
         if (bCut || (hdc && pszText && nWidth > rc.right - rc.left))
             uAlign = (uReading & DT_RTLREADING) ? DT_RIGHT : DT_LEFT;
         const int xText = uAlign == DT_RIGHT ? rc.right - nWidth : uAlign == DT_CENTER ? (rc.left + rc.right - nWidth) / 2 : rc.left;
-        if (!room.bTextSlides && pszText && nSize >= 2 && (xText < room.rcShown.left || xText + nWidth > room.rcShown.right)) {
+        if (pszText && nSize >= 2 && (xText < room.rcShown.left || xText + nWidth > room.rcShown.right)) {
             rc.left = xText;
             rc.right = xText + nWidth;
             MarkCutValue(hdc, pszText, nSize, &rc, room.rcShown.left, room.rcShown.right, &uAlign, uReading & DT_RTLREADING);

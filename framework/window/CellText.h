@@ -24,7 +24,6 @@ struct CELL_ROOM
     int nInset;
     UINT uAlign;
     BOOL bGivesWay = FALSE;     // a date that gives way: cut with the mark, not turned into '#'
-    BOOL bTextSlides = FALSE;   // a text the pane's edge cuts stands at its place, unmarked
 };
 
 // A fitted column of dates or times that its table lets give way (it yields with the codes'
@@ -41,8 +40,7 @@ BOOL GivesWayAsValue(const CTableColumn* pColumn);
 // CUT_MARK at the cut side, inside the part that shows. Any other text stands inside the
 // margins of the part that shows; wider than its cell's margins, it keeps its start and takes
 // CUT_MARK at its end in its own reading order. One the pane's edge cuts shows what of it lies in
-// view with CUT_MARK at the cut side, as a value does, unless it slides (bTextSlides): then it
-// stands at its place in its cell, so that scrolling brings the rest of it into view.
+// view with CUT_MARK at the cut side, as a value does.
 // The mark a cut text carries at the cut side: an ellipsis in the code pages the grid draws in.
 #define CUT_MARK "\x85"
 void LayOutCellText(HDC hdc, char* pszText, size_t nSize, const CELL_ROOM& room, RECT* prcText, UINT* puFormat);

@@ -305,11 +305,6 @@ public:
     void UnlockRedraw() { if (m_nRedrawLock > 0) --m_nRedrawLock; }
     BOOL IsMirrored() const;            // columns laid out right to left
     BOOL IsRightToLeft() const;         // right-to-left reading
-    // Lines read by scrolling across them (the information window's messages): a text the pane's
-    // edge cuts stands at its place unmarked and slides into view as the pane scrolls. Otherwise
-    // it shows the part in view with the cut mark at the cut side, as a figure does.
-    void SetTextsSlideUnderTheEdge(BOOL bSlide) { m_bTextsSlide = bSlide; }
-    BOOL DoTextsSlideUnderTheEdge() const { return m_bTextsSlide; }
     BOOL HasFocusOrEditor() const;
     const RECT& GetGridRect() const { return m_rcGrid; }
     const RECT& GetDividerRect() const { return m_rcDivider; }
@@ -431,7 +426,6 @@ protected:
     void PaintStripNow(const RECT& rcStrip);
 
     int    m_nRedrawLock = 0;
-    BOOL   m_bTextsSlide = FALSE;
     HMENU  m_hContextMenu = nullptr;    // owned
     HMENU  m_hColumnMenu = nullptr;     // owned, built on demand
     CViewTable* m_pView = nullptr;      // not owned

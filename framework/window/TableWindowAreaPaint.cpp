@@ -279,8 +279,7 @@ void CTableWindowArea::LayOutCell(HDC hdc, const CTableColumn* pColumn, const BY
 {
     const BOOL bBold = (pAttrs[1] & CELL_BOLD) != 0;
     const CELL_ROOM room = {rcCell, m_rcCells, 3, 1, GetDecimalPadding(pColumn, pAttrs, m_szText, bBold),
-                            AlignFlag(pColumn->GetEffectiveAlignment()), GivesWayAsValue(pColumn),
-                            m_pGrid->DoTextsSlideUnderTheEdge()};
+                            AlignFlag(pColumn->GetEffectiveAlignment()), GivesWayAsValue(pColumn)};
     LayOutCellText(hdc, m_szText, sizeof(m_szText), room, prcText, puFormat);
 }
 

@@ -728,11 +728,10 @@ struct ShownValues : CAccountSession
                     << rcShown.right << " in " << rcCells.left << ".." << rcCells.right;
                 // A text its column or the pane's edge cuts (a name, a code's word that gave its
                 // room) shows the cut mark at the cut side, never a shorter word ("Regula" for
-                // "Regular board"); the information window's messages slide whole under its edge.
+                // "Regular board"), nor a message of the information window without its mark.
                 const bool bInCells = rcShown.left >= rcCells.left && rcShown.right <= rcCells.right;
                 EXPECT_TRUE(bFigure || strText.empty() || strText == strMark
-                            || (strText == strWhole ? (nWidth <= rcShown.right - rcShown.left && bInCells) || grid.DoTextsSlideUnderTheEdge()
-                                                    : bMarkedCut))
+                            || (strText == strWhole ? nWidth <= rcShown.right - rcShown.left && bInCells : bMarkedCut))
                     << strWhere << ": " << strTitle << " shows " << strText << " of " << strWhole << " in " << nWidth << "/"
                     << rcShown.right - rcShown.left;
                 // A word the rows are told apart by keeps its room: "Buy" beside "Sell", never
@@ -935,14 +934,25 @@ TEST_F(ShownValues, TotalsAddOnlyAmountsOfOneCurrencyAndUnit)
 }
 
 // The dinars' line reads as cash in every window that values positions, in both languages: its
-// kind is a cash kind where another row's is a holding's, and a total of shares, which cannot add
-// dinars, is blank or adds the other rows alone.
+// kind is a cash kind where another row's is a holding's, its quantities the balance the server
+// keeps, to the fils, and a total of shares, which cannot add dinars, is blank or adds the other
+// rows alone.
 TEST_F(ShownValues, TheCashLineIsCashInEveryPositionWindow)
 {
+    const std::string strState = "/tmp/cash_line_state_" + std::to_string(getpid());
     for (const bool bArabic : {false, true}) {
         SCOPED_TRACE(bArabic ? "Arabic" : "English");
-        ASSERT_TRUE(StartSession({"--rate", "0"}, bArabic));
+        ASSERT_TRUE(StartSession({"--rate", "0", "--state", strState}, bArabic));
+        // Dollars turned into dinars, as the conversion form sends them: dinars and fils.
+        Send(MSG_PB, "||1002|10020|1002.000||0.3062000|0.3068000");
+        ASSERT_TRUE(PumpUntil([&] { return !Sent("PB").empty(); }, 5000));
         ASSERT_NO_FATAL_FAILURE(OpenEveryTable());
+        std::map<std::string, double> balances;
+        std::ifstream state(strState);
+        for (std::string strLine; std::getline(state, strLine);)
+            if (const std::vector<std::string> f = Split(strLine); f.size() == 4 && f[0] == "cash" && f[1] == "trader")
+                balances["=" + f[2]] = atof(f[3].c_str());
+        EXPECT_NE(std::floor(balances["=KWD"]), balances["=KWD"]);
         std::set<std::string> cashKinds, holdingKinds;
         for (int nKind = 0; nKind <= 2; ++nKind) {
             cashKinds.insert(std::string(HoldingTypeText(nKind, TRUE)));
@@ -963,7 +973,7 @@ TEST_F(ShownValues, TheCashLineIsCashInEveryPositionWindow)
             if (std::find(cash.begin(), cash.end(), true) == cash.end())
                 continue;
             cashWindows.insert(nId);
-            int nKindColumns = 0;
+            int nKindColumns = 0, nCashQuantities = 0;
             for (size_t nCol = 0; nCol < desc.columns.size(); ++nCol) {
                 const std::vector<std::string> texts = ShownTexts(pTable, static_cast<int>(nCol));
                 const bool bKinds = std::any_of(texts.begin(), texts.end(), [&](const std::string& s) {
@@ -979,16 +989,23 @@ TEST_F(ShownValues, TheCashLineIsCashInEveryPositionWindow)
                     continue;
                 const std::string strTotal = TotalText(pTable, static_cast<int>(nCol));
                 double dShares = 0;
-                for (size_t i = 0; i < texts.size() && i < cash.size(); ++i)
+                for (size_t i = 0; i < texts.size() && i < cash.size(); ++i) {
                     dShares += cash[i] ? 0.0 : ShownNumber(texts[i]);
+                    if (cash[i] && ShownNumber(texts[i]) != 0.0) {
+                        ++nCashQuantities;
+                        EXPECT_NEAR(balances[symbols[i]], ShownNumber(texts[i]), 0.0005) << symbols[i] << " column " << nCol << " reads " << texts[i];
+                    }
+                }
                 EXPECT_TRUE(strTotal.empty() || std::fabs(ShownNumber(strTotal) - dShares) < 0.0005)
                     << "column " << nCol << " totals " << strTotal << ", its shares " << dShares;
             }
             EXPECT_EQ(1, nKindColumns);
+            EXPECT_LE(1, nCashQuantities);
         }
         // Both holdings windows, and the KSE and combined unrealized reports.
         EXPECT_LE(4u, cashWindows.size());
         TearDown();
+        unlink(strState.c_str());
     }
 }
 

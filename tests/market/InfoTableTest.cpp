@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 #include "tests/app/AppTestSupport.h"
+#include "framework/window/CellText.h"
 #include "framework/window/TableWindowArea.h"
 #include "market/ZorvatInfoTable.h"
 #include "link/MessageSource.h"
@@ -392,7 +394,8 @@ TEST_F(InfoFixture, ExportAndCopyTakeTheLines)
 
 namespace {
 // A line wider than the window: its column takes the line's width and the window's scroll bar
-// reaches all of it, in either language.
+// reaches all of it, in either language; the part in view carries the cut mark where the window's
+// edge cuts it.
 void ExpectAWideLineWithinReach(CZorvatInfoTable* pTable, const char* pszPicture)
 {
     CNorvApp::ShowTable(pTable);
@@ -413,19 +416,26 @@ void ExpectAWideLineWithinReach(CZorvatInfoTable* pTable, const char* pszPicture
     for (int nCol = 0; nCol < grid.GetDisplayColumnCount(); ++nCol)
         nWidths += grid.GetColumnWidth(nCol);
     EXPECT_GE(si.nMax + 1, nWidths) << "the bar reaches every column's end";
-    // At either end of the bar the line stands at its place in its column, cut only by the
-    // window's edge: scrolling brings every part of it into view.
+    // At one end of the bar the line shows its start with the cut mark after it, at the other the
+    // mark before what is in view, inside the pane.
     const int nTextCol = grid.GetDisplayColumnCount() - 1;
+    const std::string strMark = CUT_MARK;
+    std::set<bool> marksFirst;
     for (const UINT nCode : {SB_RIGHT, SB_LEFT}) {
         pane.Scroll(nCode, 0);
         PumpPending();
-        RECT rcColumn, rcText;
+        RECT rcText;
         CTBString strShown;
-        pane.GetColumnRect(nTextCol, &rcColumn);
         ASSERT_TRUE(pane.GetShownCellText(0, nTextCol, &strShown, &rcText));
-        EXPECT_LE(rcText.left, rcColumn.left + 5) << "scrolled to " << nCode;
-        EXPECT_GE(rcText.right, rcColumn.right - 5) << "scrolled to " << nCode;
+        const std::string strText(strShown);
+        const bool bMarkFirst = strText.starts_with(strMark), bMarkLast = strText.ends_with(strMark);
+        const std::string strKept = strText.substr(bMarkFirst ? strMark.size() : 0);
+        EXPECT_TRUE((bMarkFirst || bMarkLast) && strKept.size() > 10 && strKept.find_first_not_of('w') == strKept.size() - (bMarkLast ? strMark.size() : 0))
+            << strText << " scrolled to " << nCode;
+        EXPECT_TRUE(rcText.left >= pane.GetCellRect().left && rcText.right <= pane.GetCellRect().right) << "scrolled to " << nCode;
+        marksFirst.insert(bMarkFirst);
     }
+    EXPECT_EQ(2u, marksFirst.size());
     std::filesystem::create_directories(std::string(TB_BINARY_DIR) + "/screenshots");
     TbSaveWindowPng(pTable->GetMainWindow()->m_hWnd, (std::string(TB_BINARY_DIR) + "/screenshots/" + pszPicture).c_str());
 }
