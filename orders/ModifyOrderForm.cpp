@@ -20,6 +20,7 @@
 #include "orders/ReviewOrderDlg.h"
 #include "orders/ReviewOrderKSEDlg.h"
 #include "orders/ReviewOrderOddLotKSEDlg.h"
+#include "platform/win/user/LineHandling.h"
 #include "refdata/RefDataRecords.h"
 #include "refdata/ZorvatGlobals.h"
 #include "refdata/ZorvatTypes.h"
@@ -232,9 +233,15 @@ void CModifyOrderForm::SetOrder(const OPEN_ORDER& order)
         ShowMarketInfo(strText, 0, 2);
     }
     m_bModifyWaiting = FALSE;
-    m_nOwnChange = 0;
-    m_unplaced.clear();
-    m_bOwnLineDue = FALSE;
+    // A new opening: what an earlier one sent or decided closes it no more. The trader's change of
+    // this very order stays the form's, so that its own line is not told as another desk's.
+    m_pOpening = std::make_shared<char>(0);
+    m_sentHere.clear();
+    if (order.nOrder != m_nOrder) {
+        m_nOwnChange = 0;
+        m_unplaced.clear();
+        m_bOwnLineDue = FALSE;
+    }
     const long nOrder = order.nOrder;
     m_nOrder = nOrder;
     m_order = order;
@@ -679,7 +686,7 @@ void CModifyOrderForm::Review(const ORDER_ROAD& road, int nMode, const CServerMe
         // The order ended before its review could open: that was told, and nothing is reviewed.
         m_bEnding = FALSE;
         if (!m_pending.IsOrderPending())
-            CloseForm();
+            CloseOpening();
         return;
     }
     const CString strName = GetSecurityName();
@@ -701,7 +708,7 @@ void CModifyOrderForm::Review(const ORDER_ROAD& road, int nMode, const CServerMe
     if (m_bEnding) {
         m_bEnding = FALSE;      // done with: a form loaded again takes a Submit
         if (!m_pending.IsOrderPending())
-            CloseForm();
+            CloseOpening();
         return;
     }
     if (nResult == IDOK) {
@@ -726,6 +733,7 @@ void CModifyOrderForm::Review(const ORDER_ROAD& road, int nMode, const CServerMe
             return;
         }
         m_pending.OrderSent(road, nNumber, shot);
+        m_sentHere.insert(nNumber);
         if (nMode == MODE_MODIFY) {
             m_nOwnChange = nNumber;
             m_ownShot = shot;
@@ -753,6 +761,7 @@ void CModifyOrderForm::OnAcknowledgement(CServerMessage* pMsg)
     else if (ack.nKind != ACK_CANCELLED || IsFirstToTellOrderEnd(bKse, Whole(order.shot.nOrderNumber)))
         ShowMarketInfo(strText, 0, 1);
     const BOOL bOwnChange = order.nNumber == m_nOwnChange && order.shot.nOrderNumber == m_nOrder;
+    const BOOL bSentHere = m_sentHere.erase(order.nNumber) != 0;
     if (bOwnChange) {
         // The row as the lines before this answer left it, with a line whose notice is still to
         // come; then whose each change seen meanwhile was.
@@ -767,10 +776,10 @@ void CModifyOrderForm::OnAcknowledgement(CServerMessage* pMsg)
             return;
         }
     }
-    // A change or cancel made ends the form, unless the trader's next command is under way; one
-    // that ended meanwhile closes with its last reply.
+    // A change or cancel made ends the form it was sent from, unless the trader's next command is
+    // under way; one that ended meanwhile closes with its last reply.
     const BOOL bBusy = ack.nKind == ACK_MODIFIED && (IsInModal() || m_pending.IsCheckPending());
-    if ((bDone && order.shot.nOrderNumber == m_nOrder && !bBusy) || (m_bFinished && !m_pending.IsOrderPending()))
+    if ((bDone && bSentHere && !bBusy) || (m_bFinished && !m_pending.IsOrderPending()))
         EndForm();
 }
 
@@ -853,5 +862,18 @@ void CModifyOrderForm::EndForm()
         CancelModal();
         return;
     }
-    CloseForm();
+    CloseOpening();
+}
+
+void CModifyOrderForm::CloseOpening()
+{
+    // A close posted to the frame would shut whatever the trader loaded into the form before it
+    // came: the form's own call asks first whether this opening still stands.
+    const std::weak_ptr<char> opening = m_pOpening;
+    TbPostCall([this, opening] {
+        if (opening.expired() || m_hWnd == nullptr)
+            return;
+        if (const HWND hFrame = ::GetParent(m_hWnd))
+            ::SendMessageA(hFrame, WM_CLOSE, 0, 0);
+    });
 }

@@ -18,7 +18,14 @@
 // close) ends the review with Cancel, or keeps a review still to open shut: nothing is sent, the
 // order's end is told, and the form closes, or is deleted, once the review is over. OK reads the
 // order's row as it stands.
+//
+// Each load of an order is an opening of its own: an answer closes the form only for a change sent
+// in the opening it answers, and a close decided in one opening never shuts a later one. Loaded
+// again on the same order while the trader's change of it is due, the form goes on placing the
+// changes seen by that change's answer.
 #include <map>
+#include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 #include "orders/OrderFormBase.h"
@@ -240,6 +247,8 @@ private:
     // The form ends: a review open ends with Cancel (one still to open stays shut), and the form
     // closes once the review is over.
     void EndForm();
+    // The form closes from the message loop, unless an order was loaded into it meanwhile.
+    void CloseOpening();
 
     MODIFY_CONTROLS m_controls;
     long m_nOrder = 0;
@@ -267,6 +276,8 @@ private:
     std::vector<std::pair<OPEN_ORDER, BOOL>> m_unplaced;
     BOOL m_bOwnLineDue = FALSE;             // acknowledged before its line came: that line is no news
     BOOL m_bModifyWaiting = FALSE;          // Modify pressed while it was due: it runs once it is answered
+    std::set<long> m_sentHere;              // the changes and cancels sent since the order was loaded
+    std::shared_ptr<char> m_pOpening = std::make_shared<char>(0);   // this load's own, for a close posted in it
     ORDER_TICKET_SNAPSHOT m_series;         // its option series
     CString m_strDaysShown;                 // the days the form last wrote
     long m_nNameRequest = 0;                // the "RN" this form sent, 0 when answered

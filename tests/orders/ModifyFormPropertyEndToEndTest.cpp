@@ -17,7 +17,9 @@
 // holding each acknowledgement of the trader's change until a step releases it, the change's own
 // line comes first: it is never told as another desk's change, and another desk's change that
 // lands meanwhile is told once the acknowledgement came; Modify pressed meanwhile sends nothing
-// until then, and is then reviewed and sent as the form shows the order.
+// until then, and is then reviewed and sent as the form shows the order. The form opened again
+// on the order while its change is due, or closed and opened again just as the answer comes, stays
+// open: the answer ends only the opening it answers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -199,6 +201,7 @@ struct DESK_MODEL
     bool bDue = false;          // the trader's change went out, its acknowledgement held
     bool bOthersWhileDue = false;   // another desk changed the order meanwhile
     bool bWaiting = false;      // Modify pressed meanwhile
+    bool bReopened = false;     // the form opened again meanwhile: the answer leaves it open
     bool bKse() const { return nFamily == 0; }
     // The server's line of the order as it now stands. A line of another quantity at as many
     // fills is older when its quantity showed first at fewer fills: an old line come late and a
@@ -242,6 +245,7 @@ struct DESK_MODEL
             Note();
             bDue = true;
             bOthersWhileDue = false;
+            bReopened = false;
             return;
         }
         Opened();
@@ -307,6 +311,23 @@ struct ModifyFormProperty : COrderStatusSession
     {
         CFormMDIWnd* pFrame = pRun->App().GetModifyOrderForm();
         return pFrame != nullptr && pFrame->GetView() != nullptr ? pFrame->GetView()->m_hWnd : nullptr;
+    }
+    // The form, shown or closed by the trader, still waits for an answer to what it sent.
+    bool Answered() const
+    {
+        CFormMDIWnd* pFrame = pRun->App().GetModifyOrderForm();
+        const auto* pForm = pFrame != nullptr ? dynamic_cast<COrderFormBase*>(pFrame->GetView()) : nullptr;
+        return pForm == nullptr || !pForm->GetPending().IsOrderPending();
+    }
+    // The trader closes the form: with a change due it only hides.
+    void Close(const DESK_MODEL& m)
+    {
+        pRun->App().GetModifyOrderForm()->SendMessage(WM_CLOSE);
+        PumpPending();
+        if (!m.bDue && Form() != nullptr)
+            RC_FAIL("the form stayed open");
+        if (m.bDue && IsWindowVisible(pRun->App().GetModifyOrderForm()->m_hWnd))
+            RC_FAIL("the form stayed in sight with its change due");
     }
     void Open(const DESK_MODEL& m)
     {
@@ -837,23 +858,24 @@ struct DaysTyped : DeskCommand
 };
 
 // The trader opens the form on its order again, closed or still open: it shows the order as it
-// stands, with what was typed gone; a quantity in doubt is told once.
+// stands, with what was typed gone; a quantity in doubt is told once. Opened again while the
+// trader's change is due, it stays open at its answer.
 struct Reopened : DeskCommand
 {
     bool bClosed;
     Reopened() : Reopened(*rc::gen::arbitrary<bool>()) {}
     explicit Reopened(bool bClosedFirst) : bClosed(bClosedFirst) {}
-    void checkPreconditions(const DESK_MODEL& m) const override { RC_PRE(!m.bDue); }
-    void apply(DESK_MODEL& m) const override { m.Opened(); }
+    void checkPreconditions(const DESK_MODEL& m) const override { RC_PRE(!m.bWaiting); }
+    void apply(DESK_MODEL& m) const override
+    {
+        m.Opened();
+        m.bReopened = m.bDue;
+    }
     void run(const DESK_MODEL& m, ModifyFormProperty& s) const override
     {
         RC_LOG() << (m.bKse() ? "KSE " : "US ") << m.nQuantity << "/" << m.nFilled << ": " << rc::toString(*this) << std::endl;
-        if (bClosed) {
-            s.App().GetModifyOrderForm()->SendMessage(WM_CLOSE);
-            PumpPending();
-            if (s.Form() != nullptr)
-                RC_FAIL("the form stayed open");
-        }
+        if (bClosed)
+            s.Close(m);
         const size_t nDoubtsBefore = s.ToldInDoubt();
         s.Open(m);
         PumpFor(100);
@@ -1028,12 +1050,17 @@ struct Modified : DeskCommand
 // The server sends the acknowledgement it held of the trader's change: another desk's change
 // that landed meanwhile is told now, and the form closes and opens again on the order; or, when
 // Modify was pressed meanwhile, its check goes out now and its review is confirmed: the change
-// carries what the form shows, and its acknowledgement is held in turn.
+// carries what the form shows, and its acknowledgement is held in turn. A form opened again
+// meanwhile stays open as it is; one the trader closed and opens again the moment the answer is
+// handled, before the answer's close of it runs, stays open on the order.
 struct Released : DeskCommand
 {
+    bool bClosed;
+    Released() : Released(*rc::gen::arbitrary<bool>()) {}
+    explicit Released(bool bClosedFirst) : bClosed(bClosedFirst) {}
     void checkPreconditions(const DESK_MODEL& m) const override
     {
-        RC_PRE(m.bDue);
+        RC_PRE(m.bDue && (!bClosed || !m.bWaiting));
         DESK_MODEL after = m;
         apply(after);
         RC_PRE(!m.bWaiting || (after.nQuantity > m.nFilled && after.nDoubted == 0));
@@ -1044,7 +1071,9 @@ struct Released : DeskCommand
         m.Seen(m.bOthersWhileDue);
         m.Acknowledged();
         if (!m.bWaiting) {
-            m.Opened();
+            if (bClosed || !m.bReopened)
+                m.Opened();
+            m.bReopened = false;
             return;
         }
         m.bWaiting = false;
@@ -1058,8 +1087,14 @@ struct Released : DeskCommand
         apply(after);
         if (m.bWaiting)
             RunDialogSteps({{IDC_REVIEW_PASSWORD, [](HWND h) { TypeText("secret"); ClickControl(h, IDOK); }}});
+        if (bClosed)
+            s.Close(m);
         s.App().SendRequest(MSG_ND, "");
-        if (m.bWaiting) {
+        if (bClosed) {
+            RC_ASSERT(PumpUntil([&] { return s.Answered(); }, 5000));
+            s.Open(m);
+            PumpFor(300);
+        } else if (m.bWaiting) {
             const bool bReviewed = PumpUntil([] { return FinishedSteps(); }, 10000);
             ClearDialogSteps();
             if (!bReviewed)
@@ -1069,13 +1104,16 @@ struct Released : DeskCommand
             DESK_MODEL shown = m;
             shown.Acknowledged();
             s.ExpectSentAsShown(shown);
+        } else if (m.bReopened) {
+            RC_ASSERT(PumpUntil([&] { return s.Answered(); }, 5000));
+            PumpFor(300);
         } else {
             RC_ASSERT(PumpUntil([&] { return s.Form() == nullptr; }, 5000));
             s.Open(m);
         }
         s.Check(after);
     }
-    void show(std::ostream& os) const override { os << "acknowledged"; }
+    void show(std::ostream& os) const override { os << (bClosed ? "closed, acknowledged and opened again at once" : "acknowledged"); }
 };
 
 // A sequence the property found, kept as it shrank.
@@ -1126,7 +1164,7 @@ TEST_F(ModifyFormProperty, TheTradersChangeDueTellsWhoseEachChangeIsAndLosesNoSe
         Begin(&model);
         rc::state::check(model, *this,
                          rc::state::gen::execOneOfWithArgs<ChangedElsewhere, FieldChangedElsewhere, Typed, ValidityChosen,
-                                                           Modified, Modified, Released, Released>());
+                                                           Reopened, Modified, Modified, Released, Released>());
     });
 }
 
@@ -1138,7 +1176,7 @@ TEST_F(ModifyFormProperty, ASecondChangeWhileTheFirstIsDueIsReviewedAndSentOnceI
     Start(true);
     Replay(*this, 0, {std::make_shared<Typed>(false, 3), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
                       std::make_shared<Typed>(false, 1), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
-                      std::make_shared<Released>(), std::make_shared<Released>()});
+                      std::make_shared<Released>(false), std::make_shared<Released>(false)});
 }
 
 // The trader's change's line before its acknowledgement is not told as a change of another desk;
@@ -1147,9 +1185,21 @@ TEST_F(ModifyFormProperty, TheTradersOwnChangeIsNotToldAsAnotherDesksAndAnotherD
 {
     Start(true);
     Replay(*this, 1, {std::make_shared<Typed>(false, 3), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
-                      std::make_shared<Released>(), std::make_shared<Typed>(true, 1),
+                      std::make_shared<Released>(false), std::make_shared<Typed>(true, 1),
                       std::make_shared<Modified>(NOTHING_ELSEWHERE, 100), std::make_shared<ChangedElsewhere>(600, 2),
-                      std::make_shared<Released>()});
+                      std::make_shared<Released>(false)});
+}
+
+// The form opened again while the trader's change is due, another desk's change meanwhile: the
+// answer tells that change and leaves the form open; the next change, sent from it, is answered as
+// the trader closes the form and opens it again: the close the answer called for shuts nothing.
+TEST_F(ModifyFormProperty, AFormOpenedAgainIsNotClosedByTheAnswerToAChangeOfAnEarlierOpening)
+{
+    Start(true);
+    Replay(*this, 0, {std::make_shared<Typed>(false, 3), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
+                      std::make_shared<Reopened>(true), std::make_shared<ChangedElsewhere>(600, 2),
+                      std::make_shared<Released>(false), std::make_shared<Typed>(false, 1),
+                      std::make_shared<Modified>(NOTHING_ELSEWHERE, 100), std::make_shared<Released>(true)});
 }
 
 // Found by the property: a limit typed, the order changed elsewhere to that very price, the field
