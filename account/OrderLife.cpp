@@ -13,12 +13,27 @@
 namespace {
 void NoteQuantity(ORDER_LIFE& life, double dQuantity, double dFilled)
 {
-    for (auto& [dSeen, dFirst] : life.firstCounts)
-        if (dSeen == dQuantity) {
-            dFirst = std::min(dFirst, dFilled);
+    for (ORDER_QUANTITY_SEEN& seen : life.seen)
+        if (seen.dQuantity == dQuantity) {
+            seen.dFirstFilled = std::min(seen.dFirstFilled, dFilled);
+            seen.dLastFilled = dFilled;
+            seen.nLastArrived = life.nLines;
             return;
         }
-    life.firstCounts.emplace_back(dQuantity, dFilled);
+    life.seen.push_back({dQuantity, dFilled, dFilled, life.nLines});
+}
+
+// TRUE when a line of that quantity came since the last acknowledgement and a line of another
+// quantity, counting as many fills or more, came after it: the first may be the change's line.
+BOOL IsPassed(const ORDER_LIFE& life, double dQuantity)
+{
+    const auto it = std::find_if(life.seen.begin(), life.seen.end(),
+                                 [dQuantity](const ORDER_QUANTITY_SEEN& seen) { return seen.dQuantity == dQuantity; });
+    if (it == life.seen.end() || it->nLastArrived <= life.nAnsweredAt)
+        return FALSE;
+    return std::any_of(life.seen.begin(), life.seen.end(), [&](const ORDER_QUANTITY_SEEN& seen) {
+        return seen.dQuantity != dQuantity && seen.nLastArrived > it->nLastArrived && seen.dLastFilled >= it->dLastFilled;
+    });
 }
 
 // Two open lines of as many fills and other quantities: which stands the lines may tell later.
@@ -69,14 +84,15 @@ CServerMessage* ORDER_LINE_COPY::GetLine() const
 
 double ORDER_LIFE::FirstCount(double dQuantity) const
 {
-    for (const auto& [dSeen, dFirst] : firstCounts)
-        if (dSeen == dQuantity)
-            return dFirst;
+    for (const ORDER_QUANTITY_SEEN& quantity : seen)
+        if (quantity.dQuantity == dQuantity)
+            return quantity.dFirstFilled;
     return -1;
 }
 
 ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line)
 {
+    ++life.nLines;
     life.dLineFilled = std::max(life.dLineFilled, line.dFilled);
     NoteQuantity(life, line.dQuantity, line.dFilled);
     if (IsNewer(life, line)) {
@@ -118,8 +134,17 @@ ORDER_ROW_CHANGE TakeOrderAcknowledgement(ORDER_LIFE& life, double dQuantity)
 {
     if (life.nEnded != 0 || !(dQuantity > 0))
         return ORDER_ROW_KEEPS;
-    life.dDoubted = 0;
+    const BOOL bPassed = IsPassed(life, dQuantity);
+    life.nAnsweredAt = life.nLines;
     life.dAcked = 0;
+    if (bPassed) {
+        // The change's line came and a newer one after it, or it is still to come: the row keeps
+        // its line, the acknowledged quantity in doubt beside it.
+        if (life.shown.IsKept() && life.shown.dQuantity != dQuantity)
+            life.dDoubted = dQuantity;
+        return ORDER_ROW_KEEPS;
+    }
+    life.dDoubted = 0;
     if (life.shown.IsKept() && life.shown.dQuantity == dQuantity) {
         life.other = ORDER_LINE_COPY();
         return ORDER_ROW_KEEPS;
