@@ -94,6 +94,11 @@ ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line)
 {
     ++life.nLines;
     life.dLineFilled = std::max(life.dLineFilled, line.dFilled);
+    // A line of a quantity the order had before, or one from before the reply the record began
+    // with, may be an old line told again.
+    const BOOL bMayBeOld = life.FirstCount(line.dQuantity) >= 0 || line.dFilled <= life.dFromReply;
+    if (life.nLines == 1 && line.bSure)
+        life.dFromReply = line.dFilled;
     NoteQuantity(life, line.dQuantity, line.dFilled);
     if (IsNewer(life, line)) {
         const BOOL bSure = line.bSure || (life.dAcked != 0 && line.dQuantity == life.dAcked);
@@ -101,6 +106,10 @@ ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line)
         if (bSure || !life.shown.IsKept() || line.dFilled != life.shown.dFilled ||
             line.dQuantity != life.shown.dQuantity || IsEndedOrderStatus(line.nStatus))
             life.dDoubted = 0;
+        // Taken as a change at as many fills, it may as well be an old line told again: the
+        // quantity it replaces stays in doubt.
+        if (!bSure && bMayBeOld && IsUnplaced(life.shown, line.dQuantity, line.dFilled, line.nStatus))
+            life.dDoubted = life.shown.dQuantity;
         life.dAcked = 0;
         // A line told again leaves the kept line as unplaced as it was; the server's word leaves
         // none.

@@ -12,9 +12,10 @@
 //   quantity it replaced was there before it), and older when at fewer. Until the lines tell,
 //   the later one stands, and the other is kept in case an older line comes to tell it.
 // A line of another quantity at as many fills, taken as older, may as well be a change back to
-// a quantity the order had before: no field of the lines tells the two apart. The record then
-// holds that quantity in doubt until a line of more fills, an end or a new quantity settles it,
-// or the server says the order's quantity for sure: a reply's row of the order at as many fills
+// a quantity the order had before, and one taken as newer an old line told again, when its
+// quantity showed before or the record began with a reply's row at those fills (a log-in's):
+// no field of the lines tells the two apart. The record then holds the other quantity in doubt
+// until a line of more fills, an end or a new quantity settles it, or the server says the order's quantity for sure: a reply's row of the order at as many fills
 // stands, and so does the quantity of the trader's own change once the server acknowledges it,
 // as of when the change was made: its line, come or to come, is newer than every line before it,
 // never than a line the server said after it. On one link the server's lines come in the order
@@ -81,6 +82,7 @@ struct ORDER_LIFE
     std::vector<ORDER_QUANTITY_SEEN> seen;     // each quantity shown
     long nLines = 0;            // the lines and reply rows taken, in the order they came
     long nAnsweredAt = 0;       // the lines taken when the trader's last change was acknowledged
+    double dFromReply = -1;     // the fills of the reply's row the record began with; -1: it began with a line
     double dDoubted = 0;        // a quantity the order may have now instead of the shown one; 0: none
     double dAcked = 0;          // the quantity of the trader's change acknowledged before its line; 0: none
     BOOL bMarked = FALSE;       // the row shows a doubt

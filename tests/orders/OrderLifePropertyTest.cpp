@@ -1020,7 +1020,7 @@ struct Repeated : OnOrder
     bool IsOlder(const SURE_ORDER& o) const
     {
         const auto [nQuantity, nFilled] = Sent(o);
-        return nFilled < o.nFilled || nQuantity == o.nQuantity || o.firstFilled.at(nQuantity) < o.firstFilled.at(o.nQuantity);
+        return nFilled < o.nFilled || nQuantity == o.nQuantity || o.firstFilled.at(nQuantity) <= o.firstFilled.at(o.nQuantity);
     }
     void checkPreconditions(const SURE_MODEL& m) const override
     {
@@ -1270,5 +1270,22 @@ TEST_F(LastWordProperty, ALateAcknowledgementNeverPutsBackTheQuantityAnotherDesk
         steps.push_back(std::make_shared<Replied>(bUs));
         steps.push_back(std::make_shared<Changed>(0, true, true, true, 0));
         Replay(*this, steps);
+    }
+}
+
+// An old line told again at as many fills, of a quantity that first showed at as many fills as the
+// one shown, or from before the reply the row began with after a log-in: KSE and US 200,000 with
+// 500 filled, changed by another desk to 150,000, logged in again, the 200,000 line told again;
+// 3,000 changed by another desk to 4,000 and back twice, the 3,000 line told again.
+TEST_F(LastWordProperty, AnOldLineToldAgainAtATieLeavesTheQuantityInDoubt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLoaded());
+    for (bool bUs : {false, true}) {
+        Replay(*this, {std::make_shared<Placed>(bUs, 200000), std::make_shared<Filled>(0, false, 500),
+                       std::make_shared<Changed>(0, false, false, false, 0), std::make_shared<LoggedInAgain>(),
+                       std::make_shared<Repeated>(0, 1)});
+        Replay(*this, {std::make_shared<Placed>(bUs, 3000), std::make_shared<Changed>(0, false, false, false, 1),
+                       std::make_shared<Changed>(0, false, true, false, 0), std::make_shared<Changed>(0, false, true, false, 0),
+                       std::make_shared<Repeated>(0, 0)});
     }
 }
