@@ -16,8 +16,11 @@ void NoteQuantity(ORDER_LIFE& life, double dQuantity, double dFilled)
     for (ORDER_QUANTITY_SEEN& seen : life.seen)
         if (seen.dQuantity == dQuantity) {
             seen.dFirstFilled = std::min(seen.dFirstFilled, dFilled);
-            seen.dLastFilled = dFilled;
-            seen.nLastArrived = life.nLines;
+            // A line of fewer fills than one taken is an old one told again.
+            if (dFilled >= seen.dLastFilled) {
+                seen.dLastFilled = dFilled;
+                seen.nLastArrived = life.nLines;
+            }
             return;
         }
     life.seen.push_back({dQuantity, dFilled, dFilled, life.nLines});

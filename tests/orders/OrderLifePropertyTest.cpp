@@ -763,9 +763,14 @@ struct LastWordProperty : OrderLifeProperty
             if (nShown != std::max(o.nQuantity, o.nFilled) || bMarked || strTip.GetLength() > 0 || nDoubted != 0)
                 ss << "quantity " << strDoubt << ", the server said " << o.nQuantity << "; ";
         } else {
-            // In doubt: both quantities told, the server's among them.
+            // In doubt: both quantities told, marked, the server's among them unless the lines
+            // told more quantities at as many fills than the two the row names.
+            std::set<long> atFills;
+            for (const auto& [nQuantity, nFilled] : o.sent)
+                if (nFilled == o.nFilled)
+                    atFills.insert(nQuantity);
             const std::string strTipText(static_cast<const char*>(strTip));
-            if (!o.bMayDoubt || (nShown != o.nQuantity && nDoubted != o.nQuantity) || !bMarked ||
+            if (!o.bMayDoubt || !bMarked || (nShown != o.nQuantity && nDoubted != o.nQuantity && atFills.size() < 3) ||
                 strTipText.find(GroupedNumber(std::to_string(nShown))) == std::string::npos ||
                 strTipText.find(GroupedNumber(std::to_string(nDoubted))) == std::string::npos)
                 ss << "quantity " << strDoubt << ", the server said " << o.nQuantity
@@ -1271,6 +1276,10 @@ TEST_F(LastWordProperty, ALateAcknowledgementNeverPutsBackTheQuantityAnotherDesk
         steps.push_back(std::make_shared<Changed>(0, true, true, true, 0));
         Replay(*this, steps);
     }
+    // An old line told again after the line that passed the trader's change does not hide it.
+    Replay(*this, {std::make_shared<Placed>(false, 3000), std::make_shared<Changed>(0, true, true, false, 0, true),
+                   std::make_shared<Filled>(0, false, 4500), std::make_shared<Changed>(0, false, true, false, 0),
+                   std::make_shared<Repeated>(0, 0), std::make_shared<Released>(0)});
 }
 
 // An old line told again at as many fills, of a quantity that first showed at as many fills as the
@@ -1287,5 +1296,9 @@ TEST_F(LastWordProperty, AnOldLineToldAgainAtATieLeavesTheQuantityInDoubt)
         Replay(*this, {std::make_shared<Placed>(bUs, 3000), std::make_shared<Changed>(0, false, false, false, 1),
                        std::make_shared<Changed>(0, false, true, false, 0), std::make_shared<Changed>(0, false, true, false, 0),
                        std::make_shared<Repeated>(0, 0)});
+        // Three quantities at as many fills, two old lines told again: the row marks its doubt.
+        Replay(*this, {std::make_shared<Placed>(bUs, 200000), std::make_shared<Changed>(0, false, false, false, 0),
+                       std::make_shared<Changed>(0, false, false, false, 0), std::make_shared<Repeated>(0, 0),
+                       std::make_shared<Repeated>(0, 1)});
     }
 }
