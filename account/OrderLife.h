@@ -15,10 +15,11 @@
 // a quantity the order had before, and one taken as newer an old line told again, when its
 // quantity showed before or the record began with a reply's row at those fills (a log-in's):
 // no field of the lines tells the two apart. The record then holds the other quantity in doubt
-// until a line of more fills, an end or a new quantity settles it, or the server says the order's quantity for sure: a reply's row of the order at as many fills
-// stands, and so does the quantity of the trader's own change once the server acknowledges it,
-// as of when the change was made: its line, come or to come, is newer than every line before it,
-// never than a line the server said after it. On one link the server's lines come in the order
+// until a line of more fills, an end or a new quantity settles it, or the server says the
+// order's quantity for sure: a reply's row of the order at as many fills stands, and so does
+// the quantity of the trader's own change once the server acknowledges it, as of when the
+// change was made: its line, come or to come, is newer than every line before it, never than a
+// line the server said after it. On one link the server's lines come in the order
 // it said them, and the trader changes an order once its last change is answered, so the
 // change's line is a line of its quantity come since that answer, or one still to come. Where a
 // line of another quantity came after such a line, the acknowledgement cannot tell which it was:

@@ -812,26 +812,22 @@ struct LastWordProperty : OrderLifeProperty
     // The order's number double-clicked in its table's main window, as the display sends it.
     bool DoubleClickOrder(UINT nTable, long nOrder)
     {
-        CTableMDIWnd* pWindow = FindDataTable(nTable)->GetMainWindow();
-        CTableWindow& grid = pWindow->GetGrid();
-        CViewTable* pView = pWindow->GetView();
+        CTableWindow& grid = FindDataTable(nTable)->GetMainWindow()->GetGrid();
+        CViewTable* pView = FindDataTable(nTable)->GetMainWindow()->GetView();
         CViewRow line(nullptr);
-        int nAt = 0;
-        while (nAt < pView->GetRowCount() &&
-               !(pView->GetRow(line, nAt) && line.IsDataRow() && CDataTable::GetCellValue(&line, 1).GetNumber() == nOrder))
-            ++nAt;
         RECT rc;
-        if (nAt == pView->GetRowCount() || !grid.ScrollToRow(nAt, -3) ||
-            !grid.GetCellRect(nAt - grid.GetTopRow(), pView->GetColumnOrder().FindPosition(1), &rc))
-            return false;
-        POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-        ClientToScreen(grid.m_hWnd, &pt);
-        for (const auto& [uMsg, wKeys] : {std::pair<UINT, WPARAM>{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0},
-                                          {WM_LBUTTONDBLCLK, MK_LBUTTON}, {WM_LBUTTONUP, 0}}) {
-            TbDisplayMouse(grid.m_hWnd, uMsg, wKeys, pt);
-            PumpFor(20);
-        }
-        return true;
+        for (int i = 0; i < pView->GetRowCount(); ++i)
+            if (pView->GetRow(line, i) && line.IsDataRow() && CDataTable::GetCellValue(&line, 1).GetNumber() == nOrder &&
+                grid.ScrollToRow(i, -3) && grid.GetCellRect(i - grid.GetTopRow(), pView->GetColumnOrder().FindPosition(1), &rc)) {
+                POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+                ClientToScreen(grid.m_hWnd, &pt);
+                for (UINT uMsg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+                    TbDisplayMouse(grid.m_hWnd, uMsg, uMsg == WM_LBUTTONDOWN || uMsg == WM_LBUTTONDBLCLK ? MK_LBUTTON : 0, pt);
+                    PumpFor(20);
+                }
+                return true;
+            }
+        return false;
     }
 
     void Reply(const SURE_MODEL& m, bool bUs)
@@ -1079,7 +1075,6 @@ struct Cancelled : OnOrder
 // the row marks; the trader closes it.
 struct DoubleClicked : OnOrder
 {
-    DoubleClicked() : OnOrder(*rc::gen::inRange<size_t>(0, 4)) {}
     explicit DoubleClicked(size_t nPicked) : OnOrder(nPicked) {}
     void apply(SURE_MODEL&) const override {}
     void run(const SURE_MODEL& m, LastWordProperty& s) const override
@@ -1160,27 +1155,22 @@ struct Released : SureCommand
     size_t nPick;
     Released() : Released(*rc::gen::inRange<size_t>(0, 4)) {}
     explicit Released(size_t nPicked) : nPick(nPicked) {}
-    const SURE_ORDER* Held(const SURE_MODEL& m) const
+    size_t Held(const SURE_MODEL& m) const
     {
-        std::vector<const SURE_ORDER*> held;
-        for (const SURE_ORDER& o : m.orders)
-            if (o.nHeldAck != 0)
-                held.push_back(&o);
-        return held.empty() ? nullptr : held[nPick % held.size()];
+        std::vector<size_t> held;
+        for (size_t i = 0; i < m.orders.size(); ++i)
+            if (m.orders[i].nHeldAck != 0)
+                held.push_back(i);
+        RC_PRE(!held.empty());
+        return held[nPick % held.size()];
     }
-    void checkPreconditions(const SURE_MODEL& m) const override { RC_PRE(HasHeld(m)); }
-    bool HasHeld(const SURE_MODEL& m) const { return Held(m) != nullptr; }
-    void apply(SURE_MODEL& m) const override
-    {
-        SURE_ORDER& o = m.orders[static_cast<size_t>(Held(m) - m.orders.data())];
-        Acknowledged(o, o.nHeldAck, true);
-    }
+    void checkPreconditions(const SURE_MODEL& m) const override { Held(m); }
+    void apply(SURE_MODEL& m) const override { Acknowledged(m.orders[Held(m)], m.orders[Held(m)].nHeldAck, true); }
     void run(const SURE_MODEL& m, LastWordProperty& s) const override
     {
-        const SURE_ORDER& o = *Held(m);
         SURE_MODEL after = m;
         apply(after);
-        s.Line(ChangeAcknowledgement(o.bUs, o.nOrder, o.nHeldAck), 0);
+        s.Line(ChangeAcknowledgement(m.orders[Held(m)].bUs, m.orders[Held(m)].nOrder, m.orders[Held(m)].nHeldAck), 0);
         s.Check(after, rc::toString(*this));
     }
     void show(std::ostream& os) const override { os << "a held acknowledgement " << nPick << " comes"; }
@@ -1261,19 +1251,16 @@ TEST_F(LastWordProperty, AFillAfterADoubtSettlesItBeforeTheTradersChange)
 TEST_F(LastWordProperty, ALateAcknowledgementNeverPutsBackTheQuantityAnotherDeskChangedSince)
 {
     ASSERT_NO_FATAL_FAILURE(StartLoaded());
-    for (const auto& [bUs, nPlaced, nFill, nOwn, nElsewhere] :
-         {std::make_tuple(false, 200000L, 18500L, 150000L, 180000L), std::make_tuple(true, 10L, 0L, 20L, 30L)}) {
-        SCOPED_TRACE(bUs ? "US" : "KSE");
-        std::vector<std::shared_ptr<const SureCommand>> steps;
-        steps.push_back(std::make_shared<Placed>(bUs, nPlaced));
-        if (nFill != 0)
-            steps.push_back(std::make_shared<Filled>(0, false, nFill));
-        steps.push_back(std::make_shared<Changed>(0, true, false, false, 0, true, nOwn));
-        steps.push_back(std::make_shared<Changed>(0, false, false, false, 0, false, nElsewhere));
-        steps.push_back(std::make_shared<Released>(0));
-        steps.push_back(std::make_shared<DoubleClicked>(0));
-        steps.push_back(std::make_shared<Replied>(bUs));
-        steps.push_back(std::make_shared<Changed>(0, true, true, true, 0));
+    for (const auto& [bUs, nPlaced, nOwn, nElsewhere] :
+         {std::make_tuple(false, 200000L, 150000L, 180000L), std::make_tuple(true, 10L, 20L, 30L)}) {
+        std::vector<std::shared_ptr<const SureCommand>> steps = {
+            std::make_shared<Placed>(bUs, nPlaced), std::make_shared<Filled>(0, false, 18500),
+            std::make_shared<Changed>(0, true, false, false, 0, true, nOwn),
+            std::make_shared<Changed>(0, false, false, false, 0, false, nElsewhere),
+            std::make_shared<Released>(0), std::make_shared<DoubleClicked>(0), std::make_shared<Replied>(bUs),
+            std::make_shared<Changed>(0, true, true, true, 0)};
+        if (bUs)
+            steps.erase(steps.begin() + 1);     // unfilled
         Replay(*this, steps);
     }
     // An old line told again after the line that passed the trader's change does not hide it.
