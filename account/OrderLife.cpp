@@ -16,6 +16,8 @@ void NoteQuantity(ORDER_LIFE& life, double dQuantity, double dFilled)
     for (ORDER_QUANTITY_SEEN& seen : life.seen)
         if (seen.dQuantity == dQuantity) {
             seen.dFirstFilled = std::min(seen.dFirstFilled, dFilled);
+            if (seen.nLastArrived <= life.nAnsweredAt)
+                seen.nFirstSince = life.nLines;
             // A line of fewer fills than one taken is an old one told again.
             if (dFilled >= seen.dLastFilled) {
                 seen.dLastFilled = dFilled;
@@ -23,11 +25,12 @@ void NoteQuantity(ORDER_LIFE& life, double dQuantity, double dFilled)
             }
             return;
         }
-    life.seen.push_back({dQuantity, dFilled, dFilled, life.nLines});
+    life.seen.push_back({dQuantity, dFilled, dFilled, life.nLines, life.nLines});
 }
 
 // TRUE when a line of that quantity came since the last acknowledgement and a line of another
-// quantity, counting as many fills or more, came after it: the first may be the change's line.
+// quantity, counting as many fills or more, came after it: the first may be the change's line,
+// a later one an old line told again.
 BOOL IsPassed(const ORDER_LIFE& life, double dQuantity)
 {
     const auto it = std::find_if(life.seen.begin(), life.seen.end(),
@@ -35,7 +38,7 @@ BOOL IsPassed(const ORDER_LIFE& life, double dQuantity)
     if (it == life.seen.end() || it->nLastArrived <= life.nAnsweredAt)
         return FALSE;
     return std::any_of(life.seen.begin(), life.seen.end(), [&](const ORDER_QUANTITY_SEEN& seen) {
-        return seen.dQuantity != dQuantity && seen.nLastArrived > it->nLastArrived && seen.dLastFilled >= it->dLastFilled;
+        return seen.dQuantity != dQuantity && seen.nLastArrived > it->nFirstSince && seen.dLastFilled >= it->dLastFilled;
     });
 }
 

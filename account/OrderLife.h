@@ -64,13 +64,15 @@ private:
     bool m_bKept = false;
 };
 
-// A quantity the order's lines showed: the fewest fills a line of it counted, and its last line.
+// A quantity the order's lines showed: the fewest fills a line of it counted, its last line, and
+// its first line since the trader's last change was acknowledged.
 struct ORDER_QUANTITY_SEEN
 {
     double dQuantity;
     double dFirstFilled;
     double dLastFilled;
     long nLastArrived;
+    long nFirstSince;
 };
 
 struct ORDER_LIFE

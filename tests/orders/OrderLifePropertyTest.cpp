@@ -641,26 +641,20 @@ struct SURE_ORDER
     // A line of another quantity at as many fills came last: it may read as an old line come
     // late, and the row may hold the quantity in doubt.
     bool bMayDoubt = false;
-    // The quantity of the trader's change whose acknowledgement the server has not sent yet (0:
-    // none), and whether a line of another quantity came after the change's line.
+    // The quantity of the trader's change whose acknowledgement the server has not sent yet; 0: none.
     long nHeldAck = 0;
-    bool bPassed = false;
     // The quantities of the lines delivered since the trader's last change was acknowledged.
     std::vector<long> since;
     bool IsOpen() const { return !IsEnded(nStatus); }
 };
 
-void Delivered(SURE_ORDER& o, long nQuantity)
-{
-    o.since.push_back(nQuantity);
-    o.bPassed = o.bPassed || (o.nHeldAck != 0 && nQuantity != o.nHeldAck);
-}
+void Delivered(SURE_ORDER& o, long nQuantity) { o.since.push_back(nQuantity); }
 
-// The trader's change to that quantity acknowledged, its line come or still to come. A line of
-// another quantity after its line tells the order newer than the change; where one came after a
-// line of that quantity since the last acknowledgement, the terminal cannot tell whether that
-// line was the change's or the change's is to come: the quantity may be in doubt.
-void Acknowledged(SURE_ORDER& o, long nQuantity, bool bLineCame)
+// The trader's change to that quantity acknowledged, its line come or still to come. Where a line
+// of another quantity came after a line of that quantity since the last acknowledgement, the
+// terminal cannot tell which line was the change's, or whether it is still to come: the quantity
+// may be in doubt.
+void Acknowledged(SURE_ORDER& o, long nQuantity)
 {
     bool bSeen = false, bAfter = false;
     for (long nSince : o.since) {
@@ -668,10 +662,9 @@ void Acknowledged(SURE_ORDER& o, long nQuantity, bool bLineCame)
         bSeen = bSeen || nSince == nQuantity;
     }
     if (o.IsOpen())
-        o.bMayDoubt = bLineCame ? o.bPassed : bAfter;
+        o.bMayDoubt = bAfter;
     o.since.clear();
     o.nHeldAck = 0;
-    o.bPassed = false;
 }
 
 struct SURE_MODEL
@@ -968,7 +961,7 @@ struct Changed : OnOrder
         // Acknowledged first, the trader's change is the server's word, unless the lines leave
         // its line unknown; its line then reads as the acknowledgement left it.
         if (bOwn && bAckFirst)
-            Acknowledged(o, nQuantity, false);
+            Acknowledged(o, nQuantity);
         else
             o.bMayDoubt = true;
         o.nQuantity = nQuantity;
@@ -978,7 +971,7 @@ struct Changed : OnOrder
         if (bOwn && bHeld)
             o.nHeldAck = nQuantity;
         else if (bOwn && !bAckFirst)
-            Acknowledged(o, nQuantity, true);
+            Acknowledged(o, nQuantity);
     }
     void run(const SURE_MODEL& m, LastWordProperty& s) const override
     {
@@ -1133,7 +1126,6 @@ struct LoggedInAgain : SureCommand
         // An acknowledgement held dies with the link that would have brought it.
         for (SURE_ORDER& o : m.orders) {
             o.nHeldAck = 0;
-            o.bPassed = false;
             Delivered(o, o.nQuantity);
             o.bMayDoubt = false;
         }
@@ -1165,7 +1157,7 @@ struct Released : SureCommand
         return held[nPick % held.size()];
     }
     void checkPreconditions(const SURE_MODEL& m) const override { Held(m); }
-    void apply(SURE_MODEL& m) const override { Acknowledged(m.orders[Held(m)], m.orders[Held(m)].nHeldAck, true); }
+    void apply(SURE_MODEL& m) const override { Acknowledged(m.orders[Held(m)], m.orders[Held(m)].nHeldAck); }
     void run(const SURE_MODEL& m, LastWordProperty& s) const override
     {
         SURE_MODEL after = m;
@@ -1263,10 +1255,13 @@ TEST_F(LastWordProperty, ALateAcknowledgementNeverPutsBackTheQuantityAnotherDesk
             steps.erase(steps.begin() + 1);     // unfilled
         Replay(*this, steps);
     }
-    // An old line told again after the line that passed the trader's change does not hide it.
+    // An old line told again after the line that passed the trader's change does not hide it,
+    // whichever quantity it was of.
     Replay(*this, {std::make_shared<Placed>(false, 3000), std::make_shared<Changed>(0, true, true, false, 0, true),
                    std::make_shared<Filled>(0, false, 4500), std::make_shared<Changed>(0, false, true, false, 0),
                    std::make_shared<Repeated>(0, 0), std::make_shared<Released>(0)});
+    Replay(*this, {std::make_shared<Placed>(false, 3000), std::make_shared<Changed>(0, true, true, false, 0, true),
+                   std::make_shared<Changed>(0, false, true, false, 0), std::make_shared<Repeated>(0, 1), std::make_shared<Released>(0)});
 }
 
 // An old line told again at as many fills, of a quantity that first showed at as many fills as the
