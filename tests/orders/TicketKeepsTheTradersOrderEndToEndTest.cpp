@@ -356,12 +356,12 @@ bool Acknowledged(CNewPlaceOrderDlg* pTicket)
     return PumpUntil([&] { return !pTicket->GetPending().IsOrderPending(); }, 5000);
 }
 
-// While a KSE order's acknowledgement is held: every other market chosen takes none of the
+// While a KSE order's acknowledgement is held (until the step that lets it come): every other market chosen takes none of the
 // order's values, and a new order typed there stays through the acknowledgement and goes out as
 // typed; a good-till date chosen, and a row's order put in the ticket by its command, stay too.
 void TheAcknowledgementEmptiesOnlyWhatStillShowsTheOrder(TicketKeepsTheTradersOrder& s, bool bArabic)
 {
-    ASSERT_NO_FATAL_FAILURE(s.Start(bArabic, {"--rate", "0", "--scenario", "delay=KR:1"}));
+    ASSERT_NO_FATAL_FAILURE(s.Start(bArabic, {"--rate", "0", "--scenario", "hold=KR:ND"}));
     CNewPlaceOrderDlg* pTicket = s.Command(33049);
     ASSERT_NE(nullptr, pTicket);
     const HWND hDlg = pTicket->m_hWnd;
@@ -384,6 +384,7 @@ void TheAcknowledgementEmptiesOnlyWhatStillShowsTheOrder(TicketKeepsTheTradersOr
         const std::string strTicker = ControlText(hDlg, IDC_TICKET_TICKER);
         TypeInto(hDlg, IDC_TICKET_QUANTITY, "7");
         ASSERT_TRUE(pTicket->GetPending().IsOrderPending()) << "answered before the next order was typed";
+        s.App().SendRequest(MSG_ND, "");
         ASSERT_TRUE(Acknowledged(pTicket));
         PumpFor(50);
         EXPECT_EQ(strMarket, BoxSelection(hDlg, IDC_TICKET_MARKET));
@@ -415,6 +416,7 @@ void TheAcknowledgementEmptiesOnlyWhatStillShowsTheOrder(TicketKeepsTheTradersOr
     change.st = st;
     SendMessageA(hDlg, WM_NOTIFY, IDC_TICKET_GOOD_TILL, reinterpret_cast<LPARAM>(&change));
     const std::string strDays = ControlText(hDlg, IDC_TICKET_DAYS), strDate = ControlText(hDlg, IDC_TICKET_GOOD_TILL);
+    s.App().SendRequest(MSG_ND, "");
     ASSERT_TRUE(Acknowledged(pTicket));
     PumpFor(50);
     EXPECT_EQ(strDated, BoxSelection(hDlg, IDC_TICKET_VALIDITY));
@@ -430,6 +432,7 @@ void TheAcknowledgementEmptiesOnlyWhatStillShowsTheOrder(TicketKeepsTheTradersOr
     ASSERT_EQ(0u, ControlText(hDlg, IDC_TICKET_TICKER).find(strNumber));
     EXPECT_EQ("", ControlText(hDlg, IDC_TICKET_QUANTITY)) << "the order sent's quantity with the row's stock";
     const std::string strSide = BoxSelection(hDlg, IDC_TICKET_SIDE);
+    s.App().SendRequest(MSG_ND, "");
     ASSERT_TRUE(Acknowledged(pTicket));
     PumpFor(50);
     EXPECT_EQ(0u, ControlText(hDlg, IDC_TICKET_TICKER).find(strNumber)) << "the row's order emptied";
@@ -446,6 +449,7 @@ void TheAcknowledgementEmptiesOnlyWhatStillShowsTheOrder(TicketKeepsTheTradersOr
     PickFromRowMenu(pResults, 0, ID_ROW_TICKET);
     PumpPending();
     ASSERT_TRUE(pTicket->GetPending().IsOrderPending()) << "answered before the lookup's order came";
+    s.App().SendRequest(MSG_ND, "");
     ASSERT_TRUE(Acknowledged(pTicket));
     // The server names the symbol's market after the order's reply.
     const std::string strMarket = static_cast<LPCSTR>(GetGlobals()->GetMarketName(nSymbolMarket));
