@@ -188,14 +188,31 @@ void CAccountTable::OnCellClick(CViewRow* pRow, int nCol, int* pnHandled)
 {
     if (pRow == nullptr || !pRow->IsDataRow())
         return;
+    // A double click is one act: the release that ends it acts no more than its first click did.
+    const BOOL bDoubleOfAct = m_bDoubleOfAct && GetDataRow(pRow) == m_pActedRow && nCol == m_nActedCol;
+    m_bDoubleOfAct = FALSE;
+    if (bDoubleOfAct) {
+        if (pnHandled != nullptr)
+            *pnHandled = 1;
+        return;
+    }
     BOOL bTaken = FALSE;
     for (int nFilterCol : m_account.quickFilters)
         if (nFilterCol == nCol)
             bTaken = FilterViewOnCell(this, pRow, nCol, /*bWhileFiltered=*/TRUE);
-    if (!bTaken)
-        bTaken = OnOwnCellClick(pRow, nCol);
+    m_pActedRow = nullptr;
+    if (!bTaken && OnOwnCellClick(pRow, nCol)) {
+        bTaken = TRUE;
+        m_pActedRow = GetDataRow(pRow);
+        m_nActedCol = nCol;
+    }
     if (bTaken && pnHandled != nullptr)
         *pnHandled = 1;
+}
+
+void CAccountTable::OnDoubleClick(CViewRow* pRow, int nCol)
+{
+    m_bDoubleOfAct = m_pActedRow != nullptr && pRow != nullptr && GetDataRow(pRow) == m_pActedRow && nCol == m_nActedCol;
 }
 
 long CAccountTable::GetRowNumber(CViewRow* pRow, int nCol)

@@ -161,6 +161,7 @@ public:
     void OnInitMenuPopup(HMENU hMenu, UINT nIndex, BOOL bSysMenu) override;
     BOOL OnCmdMsg(UINT nId, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnCellClick(CViewRow* pRow, int nCol, int* pnHandled) override;
+    void OnDoubleClick(CViewRow* pRow, int nCol) override;
 
     // The main window's view shows the rows whose column holds one of the texts (pszCriteria
     // null), or matches the criteria; its earlier filters stay only when the view sums groups,
@@ -198,6 +199,11 @@ private:
 
     const ACCOUNT_DESC& m_account;
     HMENU m_hPopup = nullptr;           // not owned: the window that shows it destroys it
+    // The cell whose last click acted (compared, never read), and whether the release that ends
+    // a double click on it is still to come.
+    const CDataBuffer* m_pActedRow = nullptr;
+    int m_nActedCol = -1;
+    BOOL m_bDoubleOfAct = FALSE;
 };
 
 // The KSE stock's name from the stock list (its second name with bSecond), "%ld" when missing.

@@ -13,12 +13,33 @@
 namespace {
 void NoteQuantity(ORDER_LIFE& life, double dQuantity, double dFilled)
 {
-    for (auto& [dSeen, dFirst] : life.firstCounts)
-        if (dSeen == dQuantity) {
-            dFirst = std::min(dFirst, dFilled);
+    for (ORDER_QUANTITY_SEEN& seen : life.seen)
+        if (seen.dQuantity == dQuantity) {
+            seen.dFirstFilled = std::min(seen.dFirstFilled, dFilled);
+            if (seen.nLastArrived <= life.nAnsweredAt)
+                seen.nFirstSince = life.nLines;
+            // A line of fewer fills than one taken is an old one told again.
+            if (dFilled >= seen.dLastFilled) {
+                seen.dLastFilled = dFilled;
+                seen.nLastArrived = life.nLines;
+            }
             return;
         }
-    life.firstCounts.emplace_back(dQuantity, dFilled);
+    life.seen.push_back({dQuantity, dFilled, dFilled, life.nLines, life.nLines});
+}
+
+// TRUE when a line of that quantity came since the last acknowledgement and a line of another
+// quantity, counting as many fills or more, came after it: the first may be the change's line,
+// a later one an old line told again.
+BOOL IsPassed(const ORDER_LIFE& life, double dQuantity)
+{
+    const auto it = std::find_if(life.seen.begin(), life.seen.end(),
+                                 [dQuantity](const ORDER_QUANTITY_SEEN& seen) { return seen.dQuantity == dQuantity; });
+    if (it == life.seen.end() || it->nLastArrived <= life.nAnsweredAt)
+        return FALSE;
+    return std::any_of(life.seen.begin(), life.seen.end(), [&](const ORDER_QUANTITY_SEEN& seen) {
+        return seen.dQuantity != dQuantity && seen.nLastArrived > it->nFirstSince && seen.dLastFilled >= it->dLastFilled;
+    });
 }
 
 // Two open lines of as many fills and other quantities: which stands the lines may tell later.
@@ -69,15 +90,21 @@ CServerMessage* ORDER_LINE_COPY::GetLine() const
 
 double ORDER_LIFE::FirstCount(double dQuantity) const
 {
-    for (const auto& [dSeen, dFirst] : firstCounts)
-        if (dSeen == dQuantity)
-            return dFirst;
+    for (const ORDER_QUANTITY_SEEN& quantity : seen)
+        if (quantity.dQuantity == dQuantity)
+            return quantity.dFirstFilled;
     return -1;
 }
 
 ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line)
 {
+    ++life.nLines;
     life.dLineFilled = std::max(life.dLineFilled, line.dFilled);
+    // A line of a quantity the order had before, or one from before the reply the record began
+    // with, may be an old line told again.
+    const BOOL bMayBeOld = life.FirstCount(line.dQuantity) >= 0 || line.dFilled <= life.dFromReply;
+    if (life.nLines == 1 && line.bSure)
+        life.dFromReply = line.dFilled;
     NoteQuantity(life, line.dQuantity, line.dFilled);
     if (IsNewer(life, line)) {
         const BOOL bSure = line.bSure || (life.dAcked != 0 && line.dQuantity == life.dAcked);
@@ -85,6 +112,10 @@ ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line)
         if (bSure || !life.shown.IsKept() || line.dFilled != life.shown.dFilled ||
             line.dQuantity != life.shown.dQuantity || IsEndedOrderStatus(line.nStatus))
             life.dDoubted = 0;
+        // Taken as a change at as many fills, it may as well be an old line told again: the
+        // quantity it replaces stays in doubt.
+        if (!bSure && bMayBeOld && IsUnplaced(life.shown, line.dQuantity, line.dFilled, line.nStatus))
+            life.dDoubted = life.shown.dQuantity;
         life.dAcked = 0;
         // A line told again leaves the kept line as unplaced as it was; the server's word leaves
         // none.
@@ -118,8 +149,17 @@ ORDER_ROW_CHANGE TakeOrderAcknowledgement(ORDER_LIFE& life, double dQuantity)
 {
     if (life.nEnded != 0 || !(dQuantity > 0))
         return ORDER_ROW_KEEPS;
-    life.dDoubted = 0;
+    const BOOL bPassed = IsPassed(life, dQuantity);
+    life.nAnsweredAt = life.nLines;
     life.dAcked = 0;
+    if (bPassed) {
+        // The change's line came and a newer one after it, or it is still to come: the row keeps
+        // its line, the acknowledged quantity in doubt beside it.
+        if (life.shown.IsKept() && life.shown.dQuantity != dQuantity)
+            life.dDoubted = dQuantity;
+        return ORDER_ROW_KEEPS;
+    }
+    life.dDoubted = 0;
     if (life.shown.IsKept() && life.shown.dQuantity == dQuantity) {
         life.other = ORDER_LINE_COPY();
         return ORDER_ROW_KEEPS;

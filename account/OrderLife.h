@@ -12,11 +12,18 @@
 //   quantity it replaced was there before it), and older when at fewer. Until the lines tell,
 //   the later one stands, and the other is kept in case an older line comes to tell it.
 // A line of another quantity at as many fills, taken as older, may as well be a change back to
-// a quantity the order had before: no field of the lines tells the two apart. The record then
-// holds that quantity in doubt until a line of more fills, an end or a new quantity settles it,
-// or the server says the order's quantity for sure: a reply's row of the order at as many fills
-// stands, and so does the quantity of the trader's own change once the server acknowledges it
-// (its line, come or to come, is then the newest).
+// a quantity the order had before, and one taken as newer an old line told again, when its
+// quantity showed before or the record began with a reply's row at those fills (a log-in's):
+// no field of the lines tells the two apart. The record then holds the other quantity in doubt
+// until a line of more fills, an end or a new quantity settles it, or the server says the
+// order's quantity for sure: a reply's row of the order at as many fills stands, and so does
+// the quantity of the trader's own change once the server acknowledges it, as of when the
+// change was made: its line, come or to come, is newer than every line before it, never than a
+// line the server said after it. On one link the server's lines come in the order
+// it said them, and the trader changes an order once its last change is answered, so the
+// change's line is a line of its quantity come since that answer, or one still to come. Where a
+// line of another quantity came after such a line, the acknowledgement cannot tell which it was:
+// the row keeps its line and holds the acknowledged quantity in doubt.
 // Filled is the most that a line, a reply's row or the order's distinct trades tell: a trade
 // told after a reply may be one the reply counted, so it counts only past what the reply and
 // the order's lines count; the order's next line tells the rest.
@@ -57,6 +64,17 @@ private:
     bool m_bKept = false;
 };
 
+// A quantity the order's lines showed: the fewest fills a line of it counted, its last line, and
+// its first line since the trader's last change was acknowledged.
+struct ORDER_QUANTITY_SEEN
+{
+    double dQuantity;
+    double dFirstFilled;
+    double dLastFilled;
+    long nLastArrived;
+    long nFirstSince;
+};
+
 struct ORDER_LIFE
 {
     double dLineFilled = 0;     // the most fills one of the order's lines or reply rows counted
@@ -64,7 +82,10 @@ struct ORDER_LIFE
     long nEnded = 0;            // the status that ended the order first; 0 while it is open
     ORDER_LINE_COPY shown;      // the newest line as far as the lines tell; the row shows it
     ORDER_LINE_COPY other;      // a line of as many fills whose quantity the lines have not placed
-    std::vector<std::pair<double, double>> firstCounts;    // each quantity shown, the fewest fills counted with it
+    std::vector<ORDER_QUANTITY_SEEN> seen;     // each quantity shown
+    long nLines = 0;            // the lines and reply rows taken, in the order they came
+    long nAnsweredAt = 0;       // the lines taken when the trader's last change was acknowledged
+    double dFromReply = -1;     // the fills of the reply's row the record began with; -1: it began with a line
     double dDoubted = 0;        // a quantity the order may have now instead of the shown one; 0: none
     double dAcked = 0;          // the quantity of the trader's change acknowledged before its line; 0: none
     BOOL bMarked = FALSE;       // the row shows a doubt
@@ -100,9 +121,10 @@ enum ORDER_ROW_CHANGE
 };
 // Takes the line into the record.
 ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line);
-// Takes the server's acknowledgement of the trader's change of the order to that quantity: no
-// doubt stands after it; a kept line of that quantity is the newest, and until one comes the
-// order's quantity is the acknowledged one.
+// Takes the server's acknowledgement of the trader's change of the order to that quantity. Unless
+// a line of another quantity came after the last line of that quantity come since the last
+// acknowledgement, no doubt stands after it: a line of that quantity is the newest, and until one
+// comes the order's quantity is the acknowledged one.
 ORDER_ROW_CHANGE TakeOrderAcknowledgement(ORDER_LIFE& life, double dQuantity);
 
 // The order's status, quantity, open and filled quantities by its record, for an order of

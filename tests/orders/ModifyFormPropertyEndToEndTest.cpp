@@ -205,18 +205,18 @@ struct DESK_MODEL
     bool bKse() const { return nFamily == 0; }
     // The server's line of the order as it now stands. A line of another quantity at as many
     // fills is older when its quantity showed first at fewer fills: an old line come late and a
-    // change back read the same, so the quantity is in doubt. TRUE when what the terminal reads
-    // changed.
+    // change back read the same, so the quantity is in doubt; so is the one a quantity the
+    // order had before replaces. TRUE when what the terminal reads changed.
     bool Note()
     {
-        firstFilled.emplace(nQuantity, nFilled);
+        const bool bHadBefore = !firstFilled.emplace(nQuantity, nFilled).second;
         if (nRead != 0 && nQuantity != nRead && firstFilled[nQuantity] < firstFilled[nRead]) {
             nDoubted = nQuantity;
             return false;
         }
         const bool bChanged = nQuantity != nRead || nLimit != nReadLimit || nValidity != nReadValidity || nDate != nReadDate;
         if (nQuantity != nRead)
-            nDoubted = 0;
+            nDoubted = bHadBefore && nRead != 0 ? nRead : 0;
         nRead = nQuantity;
         nReadLimit = nLimit;
         nReadValidity = nValidity;

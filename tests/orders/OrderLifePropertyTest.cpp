@@ -5,8 +5,9 @@
 // what the delivered lines tell (a reply's row at as many fills as any line stands), a doubt
 // stands only where the lines leave one, and nothing goes out for an ended order.
 // Then the server's last word, drawn as a stateful property: orders whose lines come in the order
-// the server acts, the trader's own changes acknowledged, another desk's changes back to an
-// earlier quantity, old lines told again, whole replies and log-ins at any point (LastWordProperty).
+// the server acts, the trader's own changes acknowledged at once or late, after other lines,
+// another desk's changes back to an earlier quantity, old lines told again, whole replies and
+// log-ins at any point (LastWordProperty).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "framework/table/TreeNode.h"
 #include "framework/table/ViewRow.h"
 #include "framework/table/ViewTable.h"
+#include "framework/window/TableWindow.h"
 #include "link/MessageTypes.h"
 #include "link/ServerMessage.h"
 #include "market/DataArray.h"
@@ -38,6 +40,7 @@
 #include "orders/ModifyOrderForm.h"
 #include "orders/NewModifyOrderDlg.h"
 #include "orders/ReviewDialog.h"
+#include "platform/win/user/Display.h"
 #include "refdata/ZorvatTypes.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/common/DialogSteps.h"
@@ -638,8 +641,31 @@ struct SURE_ORDER
     // A line of another quantity at as many fills came last: it may read as an old line come
     // late, and the row may hold the quantity in doubt.
     bool bMayDoubt = false;
+    // The quantity of the trader's change whose acknowledgement the server has not sent yet; 0: none.
+    long nHeldAck = 0;
+    // The quantities of the lines delivered since the trader's last change was acknowledged.
+    std::vector<long> since;
     bool IsOpen() const { return !IsEnded(nStatus); }
 };
+
+void Delivered(SURE_ORDER& o, long nQuantity) { o.since.push_back(nQuantity); }
+
+// The trader's change to that quantity acknowledged, its line come or still to come. Where a line
+// of another quantity came after a line of that quantity since the last acknowledgement, the
+// terminal cannot tell which line was the change's, or whether it is still to come: the quantity
+// may be in doubt.
+void Acknowledged(SURE_ORDER& o, long nQuantity)
+{
+    bool bSeen = false, bAfter = false;
+    for (long nSince : o.since) {
+        bAfter = bAfter || (bSeen && nSince != nQuantity);
+        bSeen = bSeen || nSince == nQuantity;
+    }
+    if (o.IsOpen())
+        o.bMayDoubt = bAfter;
+    o.since.clear();
+    o.nHeldAck = 0;
+}
 
 struct SURE_MODEL
 {
@@ -658,6 +684,7 @@ std::string SentLine(SURE_ORDER& o)
     o.firstFilled.emplace(o.nQuantity, o.nFilled);
     if (o.IsOpen())
         o.sent.emplace_back(o.nQuantity, o.nFilled);
+    Delivered(o, o.nQuantity);
     return SureOrderLine(o);
 }
 
@@ -729,9 +756,14 @@ struct LastWordProperty : OrderLifeProperty
             if (nShown != std::max(o.nQuantity, o.nFilled) || bMarked || strTip.GetLength() > 0 || nDoubted != 0)
                 ss << "quantity " << strDoubt << ", the server said " << o.nQuantity << "; ";
         } else {
-            // In doubt: both quantities told, the server's among them.
+            // In doubt: both quantities told, marked, the server's among them unless the lines
+            // told more quantities at as many fills than the two the row names.
+            std::set<long> atFills;
+            for (const auto& [nQuantity, nFilled] : o.sent)
+                if (nFilled == o.nFilled)
+                    atFills.insert(nQuantity);
             const std::string strTipText(static_cast<const char*>(strTip));
-            if (!o.bMayDoubt || (nShown != o.nQuantity && nDoubted != o.nQuantity) || !bMarked ||
+            if (!o.bMayDoubt || !bMarked || (nShown != o.nQuantity && nDoubted != o.nQuantity && atFills.size() < 3) ||
                 strTipText.find(GroupedNumber(std::to_string(nShown))) == std::string::npos ||
                 strTipText.find(GroupedNumber(std::to_string(nDoubted))) == std::string::npos)
                 ss << "quantity " << strDoubt << ", the server said " << o.nQuantity
@@ -768,6 +800,27 @@ struct LastWordProperty : OrderLifeProperty
             if (!strWrong.empty())
                 RC_FAIL("after " + strAfter + ": " + strWrong);
         }
+    }
+
+    // The order's number double-clicked in its table's main window, as the display sends it.
+    bool DoubleClickOrder(UINT nTable, long nOrder)
+    {
+        CTableWindow& grid = FindDataTable(nTable)->GetMainWindow()->GetGrid();
+        CViewTable* pView = FindDataTable(nTable)->GetMainWindow()->GetView();
+        CViewRow line(nullptr);
+        RECT rc;
+        for (int i = 0; i < pView->GetRowCount(); ++i)
+            if (pView->GetRow(line, i) && line.IsDataRow() && CDataTable::GetCellValue(&line, 1).GetNumber() == nOrder &&
+                grid.ScrollToRow(i, -3) && grid.GetCellRect(i - grid.GetTopRow(), pView->GetColumnOrder().FindPosition(1), &rc)) {
+                POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+                ClientToScreen(grid.m_hWnd, &pt);
+                for (UINT uMsg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+                    TbDisplayMouse(grid.m_hWnd, uMsg, uMsg == WM_LBUTTONDOWN || uMsg == WM_LBUTTONDBLCLK ? MK_LBUTTON : 0, pt);
+                    PumpFor(20);
+                }
+                return true;
+            }
+        return false;
     }
 
     void Reply(const SURE_MODEL& m, bool bUs)
@@ -880,26 +933,45 @@ struct Filled : OnOrder
     void show(std::ostream& os) const override { os << "order " << nPick << (bWhole ? " filled" : " filled " + std::to_string(nPart)); }
 };
 
-// The trader changes the order (bOwn; the server acknowledges it before or after its line) or
-// another desk does: to a new quantity, or back to one it had.
+// The trader changes the order (bOwn; the server acknowledges it before or after its line, or
+// holds the acknowledgement until a later step) or another desk does: to a new quantity, or back
+// to one it had; a case may name the quantity.
 struct Changed : OnOrder
 {
-    bool bOwn, bBack, bAckFirst;
+    bool bOwn, bBack, bAckFirst, bHeld;
     int nTo;
+    long nExact;
     Changed()
         : Changed(*rc::gen::inRange<size_t>(0, 4), *rc::gen::arbitrary<bool>(), *rc::gen::weightedElement<bool>({{3, true}, {1, false}}),
-                  *rc::gen::arbitrary<bool>(), *rc::gen::inRange(0, 3)) {}
-    Changed(size_t nPicked, bool bTrader, bool bToEarlier, bool bAcknowledgedFirst, int nWhich)
-        : OnOrder(nPicked), bOwn(bTrader), bBack(bToEarlier), bAckFirst(bAcknowledgedFirst), nTo(nWhich) {}
+                  *rc::gen::arbitrary<bool>(), *rc::gen::inRange(0, 3), *rc::gen::arbitrary<bool>()) {}
+    Changed(size_t nPicked, bool bTrader, bool bToEarlier, bool bAcknowledgedFirst, int nWhich, bool bAckHeld = false, long nQuantity = 0)
+        : OnOrder(nPicked), bOwn(bTrader), bBack(bToEarlier), bAckFirst(bAcknowledgedFirst), bHeld(bAckHeld && !bAcknowledgedFirst),
+          nTo(nWhich), nExact(nQuantity) {}
+    void checkPreconditions(const SURE_MODEL& m) const override
+    {
+        OnOrder::checkPreconditions(m);
+        // The trader changes an order again once its last change is answered.
+        RC_PRE(!bOwn || Order(m)->nHeldAck == 0);
+        RC_PRE(nExact == 0 || (nExact > Order(m)->nFilled && nExact != Order(m)->nQuantity));
+    }
     void apply(SURE_MODEL& m) const override
     {
         SURE_ORDER& o = *Order(m);
-        o.nQuantity = ChangedQuantity(o, bBack, nTo);
+        const long nQuantity = nExact != 0 ? nExact : ChangedQuantity(o, bBack, nTo);
+        // Acknowledged first, the trader's change is the server's word, unless the lines leave
+        // its line unknown; its line then reads as the acknowledgement left it.
+        if (bOwn && bAckFirst)
+            Acknowledged(o, nQuantity);
+        else
+            o.bMayDoubt = true;
+        o.nQuantity = nQuantity;
         o.quantities.push_back(o.nQuantity);
         o.nStatus = o.nFilled > 0 ? 6 : 2;
-        // The trader's own change is acknowledged: the server said it for sure.
-        o.bMayDoubt = !bOwn;
         SentLine(o);
+        if (bOwn && bHeld)
+            o.nHeldAck = nQuantity;
+        else if (bOwn && !bAckFirst)
+            Acknowledged(o, nQuantity);
     }
     void run(const SURE_MODEL& m, LastWordProperty& s) const override
     {
@@ -912,7 +984,7 @@ struct Changed : OnOrder
             s.Check(after, rc::toString(*this) + ", its acknowledgement");
         }
         s.Line(SureOrderLine(o), 0);
-        if (bOwn && !bAckFirst) {
+        if (bOwn && !bAckFirst && !bHeld) {
             // Its line alone may read as an old line come late.
             SURE_MODEL line = after;
             Order(line)->bMayDoubt = true;
@@ -923,9 +995,10 @@ struct Changed : OnOrder
     }
     void show(std::ostream& os) const override
     {
-        os << "order " << nPick << " changed " << (bBack ? "back " : "") << nTo << (bOwn ? " by the trader" : " elsewhere");
+        os << "order " << nPick << " changed " << (bBack ? "back " : "") << (nExact != 0 ? nExact : nTo)
+           << (bOwn ? " by the trader" : " elsewhere");
         if (bOwn)
-            os << (bAckFirst ? ", acknowledged first" : ", acknowledged after");
+            os << (bAckFirst ? ", acknowledged first" : bHeld ? ", its acknowledgement held" : ", acknowledged after");
     }
 };
 
@@ -941,7 +1014,7 @@ struct Repeated : OnOrder
     bool IsOlder(const SURE_ORDER& o) const
     {
         const auto [nQuantity, nFilled] = Sent(o);
-        return nFilled < o.nFilled || nQuantity == o.nQuantity || o.firstFilled.at(nQuantity) < o.firstFilled.at(o.nQuantity);
+        return nFilled < o.nFilled || nQuantity == o.nQuantity || o.firstFilled.at(nQuantity) <= o.firstFilled.at(o.nQuantity);
     }
     void checkPreconditions(const SURE_MODEL& m) const override
     {
@@ -954,6 +1027,7 @@ struct Repeated : OnOrder
         const auto [nQuantity, nFilled] = Sent(o);
         if (nFilled == o.nFilled && nQuantity != o.nQuantity)
             o.bMayDoubt = true;
+        Delivered(o, nQuantity);
     }
     void run(const SURE_MODEL& m, LastWordProperty& s) const override
     {
@@ -990,6 +1064,33 @@ struct Cancelled : OnOrder
     void show(std::ostream& os) const override { os << "order " << nPick << " cancelled"; }
 };
 
+// The trader double-clicks the order's number: its modify form opens, and tells once the doubt
+// the row marks; the trader closes it.
+struct DoubleClicked : OnOrder
+{
+    explicit DoubleClicked(size_t nPicked) : OnOrder(nPicked) {}
+    void apply(SURE_MODEL&) const override {}
+    void run(const SURE_MODEL& m, LastWordProperty& s) const override
+    {
+        const SURE_ORDER& o = *Order(m);
+        const std::string strDoubt = "The server's lines told order " + std::to_string(o.nOrder) + " ";
+        const size_t nBefore = TimesIn(s.pRun->InfoText(), strDoubt);
+        const bool bMarked = GetDoubtedQuantityFrom(s.TableOf(o), std::to_string(o.nOrder).c_str()) != 0;
+        RC_ASSERT(s.DoubleClickOrder(s.TableOf(o), o.nOrder));
+        const bool bOpen = s.FormOf(o.nOrder) != nullptr;
+        const size_t nTold = TimesIn(s.pRun->InfoText(), strDoubt) - nBefore;
+        if (CFormMDIWnd* pFrame = s.App().GetModifyOrderForm())
+            pFrame->SendMessage(WM_CLOSE);
+        PumpPending();
+        if (!bOpen || nTold != (bMarked ? 1u : 0u))
+            RC_FAIL("the form " + std::string(bOpen ? "opened" : "did not open") + " and told the doubt " + std::to_string(nTold) +
+                    " times, the row " + (bMarked ? "marked" : "not marked"));
+        SURE_MODEL after = m;
+        s.Check(after, rc::toString(*this));
+    }
+    void show(std::ostream& os) const override { os << "order " << nPick << "'s number double-clicked"; }
+};
+
 // The whole order-status reply of a market: the server's word on each of its orders.
 struct Replied : SureCommand
 {
@@ -999,8 +1100,10 @@ struct Replied : SureCommand
     void apply(SURE_MODEL& m) const override
     {
         for (SURE_ORDER& o : m.orders)
-            if (o.bUs == bUs)
+            if (o.bUs == bUs) {
+                Delivered(o, o.nQuantity);
                 o.bMayDoubt = false;
+            }
     }
     void run(const SURE_MODEL& m, LastWordProperty& s) const override
     {
@@ -1020,8 +1123,12 @@ struct LoggedInAgain : SureCommand
     void apply(SURE_MODEL& m) const override
     {
         ++m.nLogIns;
-        for (SURE_ORDER& o : m.orders)
+        // An acknowledgement held dies with the link that would have brought it.
+        for (SURE_ORDER& o : m.orders) {
+            o.nHeldAck = 0;
+            Delivered(o, o.nQuantity);
             o.bMayDoubt = false;
+        }
     }
     void run(const SURE_MODEL& m, LastWordProperty& s) const override
     {
@@ -1034,6 +1141,33 @@ struct LoggedInAgain : SureCommand
     }
     void show(std::ostream& os) const override { os << "logged in again"; }
 };
+// The acknowledgement of the trader's change, held while other lines passed it, comes.
+struct Released : SureCommand
+{
+    size_t nPick;
+    Released() : Released(*rc::gen::inRange<size_t>(0, 4)) {}
+    explicit Released(size_t nPicked) : nPick(nPicked) {}
+    size_t Held(const SURE_MODEL& m) const
+    {
+        std::vector<size_t> held;
+        for (size_t i = 0; i < m.orders.size(); ++i)
+            if (m.orders[i].nHeldAck != 0)
+                held.push_back(i);
+        RC_PRE(!held.empty());
+        return held[nPick % held.size()];
+    }
+    void checkPreconditions(const SURE_MODEL& m) const override { Held(m); }
+    void apply(SURE_MODEL& m) const override { Acknowledged(m.orders[Held(m)], m.orders[Held(m)].nHeldAck); }
+    void run(const SURE_MODEL& m, LastWordProperty& s) const override
+    {
+        SURE_MODEL after = m;
+        apply(after);
+        s.Line(ChangeAcknowledgement(m.orders[Held(m)].bUs, m.orders[Held(m)].nOrder, m.orders[Held(m)].nHeldAck), 0);
+        s.Check(after, rc::toString(*this));
+    }
+    void show(std::ostream& os) const override { os << "a held acknowledgement " << nPick << " comes"; }
+};
+
 // A sequence the property found, or one an issue told, kept as a case of its own.
 void Replay(LastWordProperty& s, const std::vector<std::shared_ptr<const SureCommand>>& commands)
 {
@@ -1062,7 +1196,7 @@ TEST_F(LastWordProperty, EachRowShowsWhatTheServerLastSaidForSureOrMarksItsDoubt
         model.nNextOrder = nNextNumbers += 100;
         rc::state::check(model, *this, rc::state::gen::execOneOfWithArgs<Placed, Placed, Filled, Filled, Changed, Changed, Changed,
                                                                           Changed, Repeated, Repeated, Cancelled, Replied, Replied,
-                                                                          LoggedInAgain>());
+                                                                          LoggedInAgain, Released, Released>());
     });
 }
 
@@ -1098,5 +1232,55 @@ TEST_F(LastWordProperty, AFillAfterADoubtSettlesItBeforeTheTradersChange)
         Replay(*this, {std::make_shared<Placed>(bUs, 200000), std::make_shared<Filled>(0, false, 4500),
                        std::make_shared<Changed>(0, false, false, false, 0), std::make_shared<Repeated>(0, 1),
                        std::make_shared<Filled>(0, false, 500), std::make_shared<Changed>(0, true, false, true, 1)});
+    }
+}
+
+// The trader's change answered late, after another desk changed the order again: KSE 200,000 at
+// 18,500 filled, changed by the trader to 150,000, then elsewhere to 180,000 before the trader's
+// acknowledgement; US 10 changed by the trader to 20, then elsewhere to 30. The acknowledgement
+// never puts the older quantity back as sure; the form opened by a double click on the order's
+// number tells the doubt once; a whole reply settles the row.
+TEST_F(LastWordProperty, ALateAcknowledgementNeverPutsBackTheQuantityAnotherDeskChangedSince)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLoaded());
+    for (const auto& [bUs, nPlaced, nOwn, nElsewhere] :
+         {std::make_tuple(false, 200000L, 150000L, 180000L), std::make_tuple(true, 10L, 20L, 30L)}) {
+        std::vector<std::shared_ptr<const SureCommand>> steps = {
+            std::make_shared<Placed>(bUs, nPlaced), std::make_shared<Filled>(0, false, 18500),
+            std::make_shared<Changed>(0, true, false, false, 0, true, nOwn),
+            std::make_shared<Changed>(0, false, false, false, 0, false, nElsewhere),
+            std::make_shared<Released>(0), std::make_shared<DoubleClicked>(0), std::make_shared<Replied>(bUs),
+            std::make_shared<Changed>(0, true, true, true, 0)};
+        if (bUs)
+            steps.erase(steps.begin() + 1);     // unfilled
+        Replay(*this, steps);
+    }
+    // An old line told again after the line that passed the trader's change does not hide it,
+    // whichever quantity it was of.
+    Replay(*this, {std::make_shared<Placed>(false, 3000), std::make_shared<Changed>(0, true, true, false, 0, true),
+                   std::make_shared<Filled>(0, false, 4500), std::make_shared<Changed>(0, false, true, false, 0),
+                   std::make_shared<Repeated>(0, 0), std::make_shared<Released>(0)});
+    Replay(*this, {std::make_shared<Placed>(false, 3000), std::make_shared<Changed>(0, true, true, false, 0, true),
+                   std::make_shared<Changed>(0, false, true, false, 0), std::make_shared<Repeated>(0, 1), std::make_shared<Released>(0)});
+}
+
+// An old line told again at as many fills, of a quantity that first showed at as many fills as the
+// one shown, or from before the reply the row began with after a log-in: KSE and US 200,000 with
+// 500 filled, changed by another desk to 150,000, logged in again, the 200,000 line told again;
+// 3,000 changed by another desk to 4,000 and back twice, the 3,000 line told again.
+TEST_F(LastWordProperty, AnOldLineToldAgainAtATieLeavesTheQuantityInDoubt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLoaded());
+    for (bool bUs : {false, true}) {
+        Replay(*this, {std::make_shared<Placed>(bUs, 200000), std::make_shared<Filled>(0, false, 500),
+                       std::make_shared<Changed>(0, false, false, false, 0), std::make_shared<LoggedInAgain>(),
+                       std::make_shared<Repeated>(0, 1)});
+        Replay(*this, {std::make_shared<Placed>(bUs, 3000), std::make_shared<Changed>(0, false, false, false, 1),
+                       std::make_shared<Changed>(0, false, true, false, 0), std::make_shared<Changed>(0, false, true, false, 0),
+                       std::make_shared<Repeated>(0, 0)});
+        // Three quantities at as many fills, two old lines told again: the row marks its doubt.
+        Replay(*this, {std::make_shared<Placed>(bUs, 200000), std::make_shared<Changed>(0, false, false, false, 0),
+                       std::make_shared<Changed>(0, false, false, false, 0), std::make_shared<Repeated>(0, 0),
+                       std::make_shared<Repeated>(0, 1)});
     }
 }
