@@ -106,6 +106,11 @@ ORDER_ROW_CHANGE TakeOrderLine(ORDER_LIFE& life, const ORDER_LINE& line)
     if (life.nLines == 1 && line.bSure)
         life.dFromReply = line.dFilled;
     NoteQuantity(life, line.dQuantity, line.dFilled);
+    // The acknowledged change's own line: lines before it are older than the next change.
+    if (life.dAwaited != 0 && line.dQuantity == life.dAwaited) {
+        life.nAnsweredAt = life.nLines;
+        life.dAwaited = 0;
+    }
     if (IsNewer(life, line)) {
         const BOOL bSure = line.bSure || (life.dAcked != 0 && line.dQuantity == life.dAcked);
         // The order moved on by what the lines tell for sure: its quantity is no longer in doubt.
@@ -150,7 +155,11 @@ ORDER_ROW_CHANGE TakeOrderAcknowledgement(ORDER_LIFE& life, double dQuantity)
     if (life.nEnded != 0 || !(dQuantity > 0))
         return ORDER_ROW_KEEPS;
     const BOOL bPassed = IsPassed(life, dQuantity);
+    const BOOL bLineCame = std::any_of(life.seen.begin(), life.seen.end(), [&](const ORDER_QUANTITY_SEEN& seen) {
+        return seen.dQuantity == dQuantity && seen.nLastArrived > life.nAnsweredAt;
+    });
     life.nAnsweredAt = life.nLines;
+    life.dAwaited = bLineCame ? 0 : dQuantity;
     life.dAcked = 0;
     if (bPassed) {
         // The change's line came and a newer one after it, or it is still to come: the row keeps

@@ -21,9 +21,11 @@
 // change was made: its line, come or to come, is newer than every line before it, never than a
 // line the server said after it. On one link the server's lines come in the order
 // it said them, and the trader changes an order once its last change is answered, so the
-// change's line is a line of its quantity come since that answer, or one still to come. Where a
-// line of another quantity came after such a line, the acknowledgement cannot tell which it was:
-// the row keeps its line and holds the acknowledged quantity in doubt.
+// change's line is a line of its quantity come since that answer, or one still to come. An
+// answer that came before its change's line awaits it: the first line of its quantity after it
+// is that change's (the server sends it next), and the next change's line comes after it. Where
+// a line of another quantity came after such a line, the acknowledgement cannot tell which it
+// was: the row keeps its line and holds the acknowledged quantity in doubt.
 // Filled is the most that a line, a reply's row or the order's distinct trades tell: a trade
 // told after a reply may be one the reply counted, so it counts only past what the reply and
 // the order's lines count; the order's next line tells the rest.
@@ -84,7 +86,8 @@ struct ORDER_LIFE
     ORDER_LINE_COPY other;      // a line of as many fills whose quantity the lines have not placed
     std::vector<ORDER_QUANTITY_SEEN> seen;     // each quantity shown
     long nLines = 0;            // the lines and reply rows taken, in the order they came
-    long nAnsweredAt = 0;       // the lines taken when the trader's last change was acknowledged
+    long nAnsweredAt = 0;       // the lines taken when the trader's last change was acknowledged, or its line came
+    double dAwaited = 0;        // the quantity of the acknowledged change whose line is still to come; 0: none
     double dFromReply = -1;     // the fills of the reply's row the record began with; -1: it began with a line
     double dDoubted = 0;        // a quantity the order may have now instead of the shown one; 0: none
     double dAcked = 0;          // the quantity of the trader's change acknowledged before its line; 0: none

@@ -1248,3 +1248,14 @@ TEST_F(ModifyFormProperty, AQuantityChangedBackWhileItsReviewIsOpenSendsNothingA
     Replay(*this, 0, {std::make_shared<ChangedElsewhere>(700, 0), std::make_shared<EndedElsewhere>(PART_FILLED),
                       std::make_shared<ChangedElsewhere>(500, 0), std::make_shared<Modified>(CHANGED_BACK_IN_REVIEW, 100)});
 }
+
+// Found by the property: the trader's change to 600 answered before its line, another desk's change
+// to 500, then the trader's change back to 600: the first change's line, come after its answer, is
+// not the second's, and the second's answer leaves no doubt.
+TEST_F(ModifyFormProperty, TheTradersChangeBackToTheQuantityOfItsOwnLastChangeStandsOnceAnswered)
+{
+    Start();
+    Replay(*this, 1, {std::make_shared<Typed>(false, 3), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
+                      std::make_shared<Typed>(false, 3), std::make_shared<ChangedElsewhere>(500, 0),
+                      std::make_shared<Modified>(NOTHING_ELSEWHERE, 100)});
+}

@@ -643,12 +643,22 @@ struct SURE_ORDER
     bool bMayDoubt = false;
     // The quantity of the trader's change whose acknowledgement the server has not sent yet; 0: none.
     long nHeldAck = 0;
-    // The quantities of the lines delivered since the trader's last change was acknowledged.
+    // The quantities of the lines delivered since the trader's last change was acknowledged, or
+    // since its line, when that came after the acknowledgement (nAwaited until then).
     std::vector<long> since;
+    long nAwaited = 0;
     bool IsOpen() const { return !IsEnded(nStatus); }
 };
 
-void Delivered(SURE_ORDER& o, long nQuantity) { o.since.push_back(nQuantity); }
+void Delivered(SURE_ORDER& o, long nQuantity)
+{
+    if (nQuantity == o.nAwaited)
+        o.since.clear();
+    else
+        o.since.push_back(nQuantity);
+    if (nQuantity == o.nAwaited)
+        o.nAwaited = 0;
+}
 
 // The trader's change to that quantity acknowledged, its line come or still to come. Where a line
 // of another quantity came after a line of that quantity since the last acknowledgement, the
@@ -663,6 +673,7 @@ void Acknowledged(SURE_ORDER& o, long nQuantity)
     }
     if (o.IsOpen())
         o.bMayDoubt = bAfter;
+    o.nAwaited = bSeen ? 0 : nQuantity;
     o.since.clear();
     o.nHeldAck = 0;
 }
