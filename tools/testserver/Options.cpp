@@ -20,7 +20,7 @@ static const struct { const char* pszName; const char* pszWhat; } s_scenarios[] 
     {"close-in-stream=MN", "closes the connection halfway through the rows of the MN reply"},
     {"live-first=MN", "sends the live lines an order request of type MN made before its reply"},
     {"fill-first", "sends each trade line of an order before the order's own lines made with it"},
-    {"delay=MN:S", "waits S seconds before the reply of type MN (later output waits behind it)"},
+    {"delay=MN:S", "waits S seconds before the reply of type MN, of every type for \"*\" (later output waits behind it)"},
     {"no-number=MN:F", "puts \"n/a\" in field F of every reply of type MN (MN:F,MN:F... for more)"},
     {"empty=MN:F", "sends field F of every line of type MN empty, its live lines too"},
     {"us-mm-kse-0", "after login, a US \"MM\" while the KSE state is 0"},

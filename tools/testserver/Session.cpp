@@ -285,7 +285,7 @@ void CSession::Reply(const std::string& strShape, const CShapeContext& ctx, doub
     if (bNamed && m_options.IsScenario("close-in-stream") && reply.bStream) {
         reply.lines.resize(reply.nFirstRow + reply.nRows / 2);
         Emit(reply.lines, dNow, 0, /*bCloseAfter=*/true);
-    } else if (bNamed && m_options.IsScenario("delay")) {
+    } else if ((bNamed || m_options.strScenarioArg.rfind("*:", 0) == 0) && m_options.IsScenario("delay")) {
         const size_t nColon = m_options.strScenarioArg.find(':');
         Emit(reply.lines, dNow, nColon == std::string::npos ? 1 : atof(m_options.strScenarioArg.c_str() + nColon + 1));
     } else if (bNamed && m_options.IsScenario("reverse") && !m_bReverseDone) {
