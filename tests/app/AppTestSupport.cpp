@@ -10,6 +10,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "platform/win/gdi/ImageCodec.h"
 #include "platform/win/gdi/PixelBuffer.h"
+#include "platform/win/user/Display.h"
 #include "platform/win/user/Message.h"
 
 std::string MakeTestFolder(const char* pszStem)
@@ -180,6 +181,19 @@ std::vector<int> InkRuns(const std::string& strInk)
     if (bSame)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "expected " << strExpected << "\n    seen " << strSeen;
+}
+
+void MouseOnCell(CTableMDIWnd* pWnd, int nRow, int nCol, std::initializer_list<std::pair<UINT, WPARAM>> messages)
+{
+    CTableWindow& grid = pWnd->GetGrid();
+    RECT rc;
+    ASSERT_TRUE(grid.GetCellRect(nRow, pWnd->GetView()->GetColumnOrder().FindPosition(nCol), &rc));
+    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(grid.m_hWnd, &pt);
+    for (const auto& [uMsg, wKeys] : messages) {
+        TbDisplayMouse(grid.m_hWnd, uMsg, wKeys, pt);
+        PumpFor(20);
+    }
 }
 
 void ShowWhole(CTableMDIWnd* pWnd)

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <gtest/gtest.h>
 #include "app/MDITable.h"
@@ -37,6 +39,9 @@ std::string InkOfText(HFONT hFont, const std::string& strText, COLORREF crBack =
 void PumpPending();
 // A table window wide enough for every column and tall enough for every row, painted.
 void ShowWhole(CTableMDIWnd* pWnd);
+// Mouse messages as the display sends them, on the middle of a data cell of the table window (the
+// row counted from the top row shown, the column by its index in the table).
+void MouseOnCell(CTableMDIWnd* pWnd, int nRow, int nCol, std::initializer_list<std::pair<UINT, WPARAM>> messages);
 
 // The language modules of the source tree (1252 English, 1256 Arabic) as the resource module
 // and the framework's, with the matching reading direction; restores English at the end.

@@ -40,7 +40,6 @@
 #include "orders/ModifyOrderForm.h"
 #include "orders/NewModifyOrderDlg.h"
 #include "orders/ReviewDialog.h"
-#include "platform/win/user/Display.h"
 #include "refdata/ZorvatTypes.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/common/DialogSteps.h"
@@ -816,19 +815,13 @@ struct LastWordProperty : OrderLifeProperty
     // The order's number double-clicked in its table's main window, as the display sends it.
     bool DoubleClickOrder(UINT nTable, long nOrder)
     {
-        CTableWindow& grid = FindDataTable(nTable)->GetMainWindow()->GetGrid();
-        CViewTable* pView = FindDataTable(nTable)->GetMainWindow()->GetView();
+        CTableMDIWnd* pWindow = FindDataTable(nTable)->GetMainWindow();
         CViewRow line(nullptr);
-        RECT rc;
-        for (int i = 0; i < pView->GetRowCount(); ++i)
-            if (pView->GetRow(line, i) && line.IsDataRow() && CDataTable::GetCellValue(&line, 1).GetNumber() == nOrder &&
-                grid.ScrollToRow(i, -3) && grid.GetCellRect(i - grid.GetTopRow(), pView->GetColumnOrder().FindPosition(1), &rc)) {
-                POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-                ClientToScreen(grid.m_hWnd, &pt);
-                for (UINT uMsg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
-                    TbDisplayMouse(grid.m_hWnd, uMsg, uMsg == WM_LBUTTONDOWN || uMsg == WM_LBUTTONDBLCLK ? MK_LBUTTON : 0, pt);
-                    PumpFor(20);
-                }
+        for (int i = 0; i < pWindow->GetView()->GetRowCount(); ++i)
+            if (pWindow->GetView()->GetRow(line, i) && line.IsDataRow() && CDataTable::GetCellValue(&line, 1).GetNumber() == nOrder &&
+                pWindow->GetGrid().ScrollToRow(i, -3)) {
+                MouseOnCell(pWindow, i - pWindow->GetGrid().GetTopRow(), 1, {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON},
+                            {WM_LBUTTONUP, 0}, {WM_LBUTTONDBLCLK, MK_LBUTTON}, {WM_LBUTTONUP, 0}});
                 return true;
             }
         return false;

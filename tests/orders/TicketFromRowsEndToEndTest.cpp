@@ -24,7 +24,6 @@
 #include "market/TickerLookupResultsTable.h"
 #include "orders/NewPlaceOrderDlg.h"
 #include "orders/ReviewDialog.h"
-#include "platform/win/user/Display.h"
 #include "platform/win/user/TestAnswers.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/common/DialogSteps.h"
@@ -64,26 +63,11 @@ void ChartTheUsBoards(const std::string& strFile)
 #define ID_ROW_TICKET 33208
 #define ID_ROW_GO_TO_SYMBOL 33567
 
-// A mouse message as the display sends it, on the middle of a data cell of the table's main
-// window (the column by its index in the table).
-void MouseOnCell(CDataTable* pTable, int nRow, int nCol, std::initializer_list<std::pair<UINT, WPARAM>> messages)
-{
-    CTableWindow& grid = pTable->GetMainWindow()->GetGrid();
-    RECT rc;
-    ASSERT_TRUE(grid.GetCellRect(nRow, pTable->GetMainWindow()->GetView()->GetColumnOrder().FindPosition(nCol), &rc));
-    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-    ClientToScreen(grid.m_hWnd, &pt);
-    for (const auto& [uMsg, wKeys] : messages) {
-        TbDisplayMouse(grid.m_hWnd, uMsg, wKeys, pt);
-        PumpFor(20);
-    }
-}
-
 // The row menu's command as the trader picks it after a right click on the row's first cell.
 void PickFromRowMenu(CDataTable* pTable, int nRow, UINT nId)
 {
     TbQueueTestAnswer({TB_ASK_POPUPMENU, static_cast<INT_PTR>(nId), ""});
-    MouseOnCell(pTable, nRow, 0, {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0},
+    MouseOnCell(pTable->GetMainWindow(), nRow, 0, {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0},
                                   {WM_RBUTTONDOWN, MK_RBUTTON}, {WM_RBUTTONUP, 0}});
     PumpFor(100);
 }
@@ -174,7 +158,7 @@ TEST_F(TicketFromRows, RowMenusAndDoubleClicksOpenTheTicketOnTheRowsSymbol)
     for (const auto& [nRow, nCol] : {std::pair{0, KC_TEXT}, {1, KC_LAST}}) {
         // The ticket names a KSE stock by its number and name.
         const std::string strStock = CellText(pKse, nRow, KC_STOCK) + "/";
-        MouseOnCell(pKse, nRow, nCol, {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0},
+        MouseOnCell(pKse->GetMainWindow(), nRow, nCol, {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0},
                                        {WM_LBUTTONDBLCLK, MK_LBUTTON}, {WM_LBUTTONUP, 0}});
         PumpFor(100);
         EXPECT_EQ(0u, TicketTicker().find(strStock))
@@ -205,7 +189,7 @@ TEST_F(TicketFromRows, F4BuysTheSelectedKseQuotationOnTheKseMarket)
     ASSERT_NE(strKse, TicketMarket());
     CDataTable* pKse = ShowKseQuotations();
     ASSERT_NE(nullptr, pKse);
-    MouseOnCell(pKse, 1, KC_STOCK, {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}});
+    MouseOnCell(pKse->GetMainWindow(), 1, KC_STOCK, {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}});
     const std::string strStock = CellText(pKse, 1, KC_STOCK) + "/";
     EXPECT_TRUE(pRun->TypeKey(VK_F4, [&] { return TicketTicker().find(strStock) == 0; })) << TicketTicker();
     EXPECT_EQ(strKse, TicketMarket());
