@@ -306,8 +306,11 @@ void TbDisplayMouse(HWND hWndUnder, UINT uMsg, WPARAM wKeys, POINT ptScreen, BOO
                 return;
         }
         // A press inside a document window that is not the active one activates it and brings
-        // it to the front, the keyboard with it; the press then goes where it was aimed.
-        if (!user.hCapture && user.hActive == hRoot) {
+        // it to the front, the keyboard with it; the press then goes where it was aimed. The
+        // second press of a double click is none: a window its first click opened (an order's
+        // form from its row) stays in front.
+        const bool bSecond = uMsg == WM_LBUTTONDBLCLK || uMsg == WM_RBUTTONDBLCLK || uMsg == WM_MBUTTONDBLCLK;
+        if (!user.hCapture && user.hActive == hRoot && !bSecond) {
             TbMdiActivateUnder(hTarget);
             if (!IsWindow(hTarget))
                 return;

@@ -23,6 +23,7 @@
 #include <QtWidgets/QStyleOptionTitleBar>
 #include <QtWidgets/QToolButton>
 #include "QtTestSupport.h"
+#include "platform/win/user/Display.h"
 #include "tests/common/DisplayUnderTest.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/win/user/Accelerators.h"
@@ -247,6 +248,16 @@ TEST(QtDesktop, AClickActivatesTheWindowUnderThePointerAndTheKeysFollow)
     auto* pInfoFrame = static_cast<QMdiSubWindow*>(TbQtWidgetOf(d.hInfo)->parentWidget());
     pInfoFrame->mdiArea()->setActiveSubWindow(pInfoFrame);
     PumpQt(50);
+    EXPECT_EQ(d.hTicket, d.Shown());
+    // A double click whose first click brought another window in front (as a click on an order
+    // opens its form) leaves that window in front.
+    ClickAt(d.hInfo, 200, 60);
+    SendMessageA(d.hClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d.hTicket), 0);
+    POINT pt = {200, 60};
+    ClientToScreen(d.hInfo, &pt);
+    for (UINT uMsg : {WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        TbDisplayMouse(d.hInfo, uMsg, uMsg == WM_LBUTTONDBLCLK ? MK_LBUTTON : 0, pt);
+    PumpQt(30);
     EXPECT_EQ(d.hTicket, d.Shown());
 }
 
