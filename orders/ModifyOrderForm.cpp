@@ -392,7 +392,7 @@ CString CModifyOrderForm::PriceOf(const OPEN_ORDER& order) const
         strPrice = order.strType;
     // The validity, dated as the acknowledgements date it.
     if (!order.strDuration.IsEmpty())
-        strPrice += ", " + order.strDuration;
+        strPrice.FormatMessage(IDS_FORM_PRICE_AND_VALIDITY, static_cast<LPCSTR>(CString(strPrice)), static_cast<LPCSTR>(order.strDuration));
     if (COrderDur::GetCodeByText(order.strDuration) == 1 && order.goodTill.GetStatus() == COleDateTime::valid)
         strPrice += " " + order.goodTill.Format("%d/%m/%Y");
     return strPrice;
@@ -461,10 +461,13 @@ void CModifyOrderForm::TellDoubt(int nPriority)
     }
 }
 
-void CModifyOrderForm::TellOthersChange(const OPEN_ORDER& order, BOOL bAllShown)
+void CModifyOrderForm::TellOthersChange(const OPEN_ORDER& order, BOOL bAllShown, BOOL bClosing)
 {
     ++m_nChanges;
-    TellChange(order, bAllShown ? IDS_FORM_ORDER_CHANGED : IDS_FORM_ORDER_CHANGED_TYPED,
+    if (bClosing)
+        TellChange(order, IDS_FORM_NOTICE_CHANGED, IDS_FORM_NOTICE_CHANGED, 1);
+    else
+        TellChange(order, bAllShown ? IDS_FORM_ORDER_CHANGED : IDS_FORM_ORDER_CHANGED_TYPED,
                bAllShown ? IDS_FORM_NOTICE_CHANGED : IDS_FORM_NOTICE_CHANGED_TYPED, bAllShown ? 1 : 2);
 }
 
@@ -496,7 +499,7 @@ BOOL CModifyOrderForm::IsOwnReading(const OPEN_ORDER& reading, BOOL bWhole)
     return TRUE;
 }
 
-void CModifyOrderForm::PlaceChanges(BOOL bMade)
+void CModifyOrderForm::PlaceChanges(BOOL bMade, BOOL bClosing)
 {
     // Until the change's own line came, a reading may hold some of it (the row takes the
     // acknowledged quantity before its line); after it, only the whole change is the trader's.
@@ -514,7 +517,7 @@ void CModifyOrderForm::PlaceChanges(BOOL bMade)
     }
     m_unplaced.clear();
     if (bOthers)
-        TellOthersChange(m_order, bAllShown);
+        TellOthersChange(m_order, bAllShown, bClosing);
 }
 
 void CModifyOrderForm::TellChange(const OPEN_ORDER& order, UINT nLine, UINT nNotice, int nPriority)
@@ -768,7 +771,7 @@ void CModifyOrderForm::OnAcknowledgement(CServerMessage* pMsg)
         if (!m_bFinished && !FollowOrder())
             return;             // the order ended: told, and the form ends
         m_nOwnChange = 0;
-        PlaceChanges(bDone);
+        PlaceChanges(bDone, !m_bModifyWaiting && bDone && bSentHere && !Busy(ack));
         if (m_bModifyWaiting) {
             // The trader's next change: checked and reviewed now, as if Modify were pressed again.
             m_bModifyWaiting = FALSE;
@@ -778,9 +781,13 @@ void CModifyOrderForm::OnAcknowledgement(CServerMessage* pMsg)
     }
     // A change or cancel made ends the form it was sent from, unless the trader's next command is
     // under way; one that ended meanwhile closes with its last reply.
-    const BOOL bBusy = ack.nKind == ACK_MODIFIED && (IsInModal() || m_pending.IsCheckPending());
-    if ((bDone && bSentHere && !bBusy) || (m_bFinished && !m_pending.IsOrderPending()))
+    if ((bDone && bSentHere && !Busy(ack)) || (m_bFinished && !m_pending.IsOrderPending()))
         EndForm();
+}
+
+BOOL CModifyOrderForm::Busy(const ORDER_ACK& ack)
+{
+    return ack.nKind == ACK_MODIFIED && (IsInModal() || m_pending.IsCheckPending());
 }
 
 void CModifyOrderForm::OnNC(CServerMessage* pMsg)

@@ -48,6 +48,8 @@
 #define IDS_FORM_NOTICE_CHANGED          40483
 #define IDS_FORM_NOTICE_CHANGED_TYPED    40484
 #define IDS_FORM_NOTICE_CHANGED_REVIEWED 40485
+// Of our own: the order's price ("%1") and its validity ("%2"), as a line names them.
+#define IDS_FORM_PRICE_AND_VALIDITY 40479
 // Of our own: a change to the form's order that was checked was not sent, as another order was
 // loaded into the form before its check came back ("%1" the order).
 #define IDS_FORM_CHECK_DROPPED    40476
@@ -223,14 +225,18 @@ private:
     // The change of the order to that reading told in the information window (nLine, at
     // nPriority) and on the form (nNotice).
     void TellChange(const OPEN_ORDER& order, UINT nLine, UINT nNotice, int nPriority);
-    // Another desk's change, told as the fields took it: all of them, or some kept the trader's.
-    void TellOthersChange(const OPEN_ORDER& order, BOOL bAllShown);
+    // Another desk's change, told as the fields took it: all of them, or some kept the trader's;
+    // or, as the form closes (bClosing), as the order reads.
+    void TellOthersChange(const OPEN_ORDER& order, BOOL bAllShown, BOOL bClosing = FALSE);
     // A reading of the order is of the trader's change (m_ownShot) when each field reads either as
     // before it or as the change; bWhole: every field reads as the change.
     BOOL IsOwnReading(const OPEN_ORDER& reading, BOOL bWhole);
     // The server answered the trader's change (bMade: acknowledged it): when a change seen while it
-    // was due is not of it, another desk changed the order, which is told now.
-    void PlaceChanges(BOOL bMade);
+    // was due is not of it, another desk changed the order, which is told now (bClosing: the
+    // answer closes the form, which then keeps nothing typed).
+    void PlaceChanges(BOOL bMade, BOOL bClosing);
+    // The trader's next command is under way: a change's answer leaves the form open for it.
+    BOOL Busy(const ORDER_ACK& ack);
     // The order's quantity is in doubt and a figure shown is not the trader's: Modify sends nothing.
     BOOL IsQuantityInDoubt();
     // The doubt told in the information window (at nPriority) and on the form.

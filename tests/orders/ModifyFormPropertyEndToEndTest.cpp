@@ -611,7 +611,7 @@ struct ModifyFormProperty : COrderStatusSession
         RC_ASSERT(Number(ControlText(hForm, IDC_MODIFY_OPEN)) == static_cast<double>(m.nRead - m.nFilled));
         RC_ASSERT(Number(ControlText(hForm, IDC_MODIFY_FILLED)) == static_cast<double>(m.nFilled));
         RC_ASSERT(Count(Family(m).pszChange) == m.nChanges);
-        RC_ASSERT(Told("meanwhile") + Told("while its review") == m.nTold);
+        RC_ASSERT(Told("meanwhile") + Told("while its review") + Told("elsewhere") == m.nTold);
         // A doubt names the quantity the order may have instead, once its line has come.
         if (m.nDoubted != 0)
             RC_ASSERT(PumpUntil([&] { return DoubtedOnForm() == m.nDoubted; }, 5000));
@@ -1089,6 +1089,7 @@ struct Released : DeskCommand
             RunDialogSteps({{IDC_REVIEW_PASSWORD, [](HWND h) { TypeText("secret"); ClickControl(h, IDOK); }}});
         if (bClosed)
             s.Close(m);
+        const size_t nMeanwhile = s.Told("meanwhile");
         s.App().SendRequest(MSG_ND, "");
         if (bClosed) {
             RC_ASSERT(PumpUntil([&] { return s.Answered(); }, 5000));
@@ -1108,7 +1109,10 @@ struct Released : DeskCommand
             RC_ASSERT(PumpUntil([&] { return s.Answered(); }, 5000));
             PumpFor(300);
         } else {
+            // Closed by the answer, the form keeps nothing typed: another desk's change is told as
+            // the order reads, never as leaving the trader's typing.
             RC_ASSERT(PumpUntil([&] { return s.Form() == nullptr; }, 5000));
+            RC_ASSERT(s.Told("meanwhile") == nMeanwhile);
             s.Open(m);
         }
         s.Check(after);
