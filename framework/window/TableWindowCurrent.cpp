@@ -595,6 +595,12 @@ void CTableWindow::OnLButtonDblClk(UINT nKeys, int x, int y)
         CTBWnd::OnLButtonDblClk(nKeys, x, y);
         return;
     }
+    // The first press took the keys; a window its click opened has them now: the grid leaves it
+    // in front with them, and neither this press nor its release acts again.
+    if (!HasFocusOrEditor() && ::GetFocus() != nullptr) {
+        m_nPressZone = -1;
+        return;
+    }
     int nRow = RowFromPoint(x, y);
     int nDisplayCol = ColumnFromPoint(x, y);
     if (nRow != m_nPressRow && nDisplayCol != m_nPressCol)

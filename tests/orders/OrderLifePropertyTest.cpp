@@ -1081,13 +1081,16 @@ struct DoubleClicked : OnOrder
         const size_t nBefore = TimesIn(s.pRun->InfoText(), strDoubt);
         const bool bMarked = GetDoubtedQuantityFrom(s.TableOf(o), std::to_string(o.nOrder).c_str()) != 0;
         RC_ASSERT(s.DoubleClickOrder(s.TableOf(o), o.nOrder));
-        const bool bOpen = s.FormOf(o.nOrder) != nullptr;
+        // Open, the form is the active window, in front, with the keys.
+        const HWND hForm = s.FormOf(o.nOrder);
+        const bool bOpen = hForm != nullptr && s.App().GetMainFrame()->MDIGetActive() == s.App().GetModifyOrderForm() &&
+                           ::IsChild(hForm, ::GetFocus());
         const size_t nTold = TimesIn(s.pRun->InfoText(), strDoubt) - nBefore;
         if (CFormMDIWnd* pFrame = s.App().GetModifyOrderForm())
             pFrame->SendMessage(WM_CLOSE);
         PumpPending();
         if (!bOpen || nTold != (bMarked ? 1u : 0u))
-            RC_FAIL("the form " + std::string(bOpen ? "opened" : "did not open") + " and told the doubt " + std::to_string(nTold) +
+            RC_FAIL("the form " + std::string(bOpen ? "opened" : "did not open in front with the keys") + " and told the doubt " + std::to_string(nTold) +
                     " times, the row " + (bMarked ? "marked" : "not marked"));
         SURE_MODEL after = m;
         s.Check(after, rc::toString(*this));
