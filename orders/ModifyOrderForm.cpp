@@ -787,7 +787,16 @@ void CModifyOrderForm::OnAcknowledgement(CServerMessage* pMsg)
 
 BOOL CModifyOrderForm::Busy(const ORDER_ACK& ack)
 {
-    return ack.nKind == ACK_MODIFIED && (IsInModal() || m_pending.IsCheckPending());
+    return ack.nKind == ACK_MODIFIED && (IsInModal() || m_pending.IsCheckPending() || TypedSinceSent());
+}
+
+BOOL CModifyOrderForm::TypedSinceSent()
+{
+    const ORDER_TICKET_SNAPSHOT now = TakeSeriesSnapshot();
+    for (const MODIFY_FIELD& field : GetFields())
+        if (IsTyped(field.nControl) && !SameInShot(now, m_ownShot, field.nSource))
+            return TRUE;
+    return FALSE;
 }
 
 void CModifyOrderForm::OnNC(CServerMessage* pMsg)

@@ -235,8 +235,10 @@ private:
     // was due is not of it, another desk changed the order, which is told now (bClosing: the
     // answer closes the form, which then keeps nothing typed).
     void PlaceChanges(BOOL bMade, BOOL bClosing);
-    // The trader's next command is under way: a change's answer leaves the form open for it.
+    // The trader's next command is under way, or the trader typed another change since the last
+    // went out: a change's answer leaves the form open for it.
     BOOL Busy(const ORDER_ACK& ack);
+    BOOL TypedSinceSent();
     // The order's quantity is in doubt and a figure shown is not the trader's: Modify sends nothing.
     BOOL IsQuantityInDoubt();
     // The doubt told in the information window (at nPriority) and on the form.

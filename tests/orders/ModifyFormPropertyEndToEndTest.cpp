@@ -202,6 +202,8 @@ struct DESK_MODEL
     bool bOthersWhileDue = false;   // another desk changed the order meanwhile
     bool bWaiting = false;      // Modify pressed meanwhile
     bool bReopened = false;     // the form opened again meanwhile: the answer leaves it open
+    long nSentQuantity = 0;     // the trader's last change as it went out
+    int nSentLimit = 0, nSentValidity = -1;
     bool bKse() const { return nFamily == 0; }
     // The server's line of the order as it now stands. A line of another quantity at as many
     // fills is older when its quantity showed first at fewer fills: an old line come late and a
@@ -237,6 +239,9 @@ struct DESK_MODEL
     // on the order as changed.
     void Sent()
     {
+        nSentQuantity = ShownQuantity();
+        nSentLimit = ShownLimit();
+        nSentValidity = ShownValidity();
         nQuantity = ShownQuantity();
         nLimit = ShownLimit();
         nValidity = ShownValidity();
@@ -283,6 +288,12 @@ struct DESK_MODEL
     long ShownDate() const
     {
         return nTypedDays != 0 ? DaysAfter(nToday, nTypedDays) : nReadDate != 0 ? nReadDate : DaysAfter(nToday, 1);
+    }
+    // The trader typed another change since the last went out: its answer leaves the form open.
+    bool TypedSinceSent() const
+    {
+        return (nTypedQuantity != 0 && nTypedQuantity != nSentQuantity) || (nTypedLimit != 0 && nTypedLimit != nSentLimit) ||
+               (nTypedValidity >= 0 && nTypedValidity != nSentValidity);
     }
     // Modify sends nothing but the doubt while a figure shown is not the trader's.
     bool Refused() const { return nDoubted != 0 && (nTypedQuantity == 0 || nTypedLimit == 0); }
@@ -1071,7 +1082,7 @@ struct Released : DeskCommand
         m.Seen(m.bOthersWhileDue);
         m.Acknowledged();
         if (!m.bWaiting) {
-            if (bClosed || !m.bReopened)
+            if (bClosed || (!m.bReopened && !m.TypedSinceSent()))
                 m.Opened();
             m.bReopened = false;
             return;
@@ -1105,7 +1116,8 @@ struct Released : DeskCommand
             DESK_MODEL shown = m;
             shown.Acknowledged();
             s.ExpectSentAsShown(shown);
-        } else if (m.bReopened) {
+        } else if (m.bReopened || m.TypedSinceSent()) {
+            // What the trader typed since keeps the form open for its own Modify.
             RC_ASSERT(PumpUntil([&] { return s.Answered(); }, 5000));
             PumpFor(300);
         } else {
@@ -1181,6 +1193,16 @@ TEST_F(ModifyFormProperty, ASecondChangeWhileTheFirstIsDueIsReviewedAndSentOnceI
     Replay(*this, 0, {std::make_shared<Typed>(false, 3), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
                       std::make_shared<Typed>(false, 1), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
                       std::make_shared<Released>(false), std::make_shared<Released>(false)});
+}
+
+// Found on the display: the trader's change to 600 out, 200 typed while its answer is due, and the
+// answer comes before Modify is pressed: the form stays open with the 200, and Modify sends it.
+TEST_F(ModifyFormProperty, WhatTheTraderTypesWhileTheChangeIsDueOutlivesItsAnswer)
+{
+    Start(true);
+    Replay(*this, 0, {std::make_shared<Typed>(false, 3), std::make_shared<Modified>(NOTHING_ELSEWHERE, 100),
+                      std::make_shared<Typed>(false, 1), std::make_shared<Released>(false),
+                      std::make_shared<Modified>(NOTHING_ELSEWHERE, 100), std::make_shared<Released>(false)});
 }
 
 // The trader's change's line before its acknowledgement is not told as a change of another desk;
