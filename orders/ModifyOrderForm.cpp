@@ -740,6 +740,7 @@ void CModifyOrderForm::Review(const ORDER_ROAD& road, int nMode, const CServerMe
         if (nMode == MODE_MODIFY) {
             m_nOwnChange = nNumber;
             m_ownShot = shot;
+            m_formAtSend = TakeSeriesSnapshot();
             m_beforeOwn = m_order;
             m_unplaced.clear();
             m_bOwnLineDue = FALSE;
@@ -794,7 +795,7 @@ BOOL CModifyOrderForm::TypedSinceSent()
 {
     const ORDER_TICKET_SNAPSHOT now = TakeSeriesSnapshot();
     for (const MODIFY_FIELD& field : GetFields())
-        if (IsTyped(field.nControl) && !SameInShot(now, m_ownShot, field.nSource))
+        if (IsTyped(field.nControl) && !SameInShot(now, m_formAtSend, field.nSource))
             return TRUE;
     return FALSE;
 }

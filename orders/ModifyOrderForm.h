@@ -235,7 +235,7 @@ private:
     // was due is not of it, another desk changed the order, which is told now (bClosing: the
     // answer closes the form, which then keeps nothing typed).
     void PlaceChanges(BOOL bMade, BOOL bClosing);
-    // The trader's next command is under way, or the trader typed another change since the last
+    // The trader's next command is under way, or the trader typed in the form since the last change
     // went out: a change's answer leaves the form open for it.
     BOOL Busy(const ORDER_ACK& ack);
     BOOL TypedSinceSent();
@@ -278,6 +278,7 @@ private:
     long m_nChangesAtSubmit = 0;            // as many when Modify was pressed: a later one sends nothing
     long m_nOwnChange = 0;                  // the request of the trader's change due, 0 for none
     ORDER_TICKET_SNAPSHOT m_ownShot;        // what it sent
+    ORDER_TICKET_SNAPSHOT m_formAtSend;     // what the form held then
     OPEN_ORDER m_beforeOwn;                 // the order as it read when it went out
     // The order's changes seen while it was due, each with whether the fields showed all of it:
     // whose they are, its answer tells.
