@@ -468,7 +468,7 @@ void CModifyOrderForm::TellOthersChange(const OPEN_ORDER& order, BOOL bAllShown,
         TellChange(order, IDS_FORM_NOTICE_CHANGED, IDS_FORM_NOTICE_CHANGED, 1);
     else
         TellChange(order, bAllShown ? IDS_FORM_ORDER_CHANGED : IDS_FORM_ORDER_CHANGED_TYPED,
-               bAllShown ? IDS_FORM_NOTICE_CHANGED : IDS_FORM_NOTICE_CHANGED_TYPED, bAllShown ? 1 : 2);
+                   bAllShown ? IDS_FORM_NOTICE_CHANGED : IDS_FORM_NOTICE_CHANGED_TYPED, bAllShown ? 1 : 2);
 }
 
 namespace {
